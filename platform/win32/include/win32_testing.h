@@ -1,0 +1,34 @@
+/* Hooks of the Win32 subset for test hosts: what a desktop would show and
+ * what the window tree holds. Not part of the Windows API. */
+#ifndef TOLVAR_WIN32_TESTING_H
+#define TOLVAR_WIN32_TESTING_H
+
+#include "windows.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Called at the moment a message box would be shown; the box is then
+ * answered with what the observer returns (IDOK for 0). A null observer
+ * restores the default: the box goes to the standard error stream. */
+typedef int (*Win32MessageBoxObserver)(void* context, HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+WIN32_API void Win32Testing_SetMessageBoxObserver(Win32MessageBoxObserver observer, void* context);
+
+/* The live windows of the tree (the desktop window not counted). */
+WIN32_API int Win32Testing_WindowCount(void);
+/* The index-th child of a window in creation order, or null. A null window
+ * stands for the desktop, whose children are the top-level windows. */
+WIN32_API HWND Win32Testing_GetChild(HWND parent, int index);
+/* The class name of a live window, or null; valid while the window lives. */
+WIN32_API LPCSTR Win32Testing_GetClassName(HWND window);
+/* The window's text (its window name), or null. */
+WIN32_API LPCSTR Win32Testing_GetWindowText(HWND window);
+/* The style given at creation. */
+WIN32_API DWORD Win32Testing_GetStyle(HWND window);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

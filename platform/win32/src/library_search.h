@@ -1,0 +1,21 @@
+// Where LoadLibraryA finds a file: an absolute path names it; a relative
+// path or a bare name is tried in the executable's folder, the DLL directory,
+// the current folder (only while no DLL directory is set), then each folder
+// of PATH. The first regular file wins.
+#ifndef TOLVAR_WIN32_LIBRARY_SEARCH_H
+#define TOLVAR_WIN32_LIBRARY_SEARCH_H
+
+#include <string>
+#include <vector>
+
+namespace tolvar::win32 {
+
+// The folders tried for a relative name, in order.
+std::vector<std::string> searchFolders();
+
+// The absolute POSIX path of the file that name denotes, or false.
+bool findLibraryFile(const char* name, std::string& path);
+
+} // namespace tolvar::win32
+
+#endif

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian, every package that the build and the tests
+# need. Prints nothing and changes nothing when all of them are present.
+set -euo pipefail
+
+packages=(
+  cmake make g++ g++-multilib pkg-config file
+  googletest libgtest-dev libgtest-dev:i386 libbenchmark-dev
+  juce-modules-source libfreetype-dev libpng-dev libjpeg-dev
+  libsndfile1-dev
+)
+
+missing=()
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_i386=1
+else
+  need_i386=0
+fi
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" != 0 ]; then
+  echo "setup: run as root to install: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+[ "$need_i386" = 1 ] && dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds every tree and runs every test. Ends with
+# CTest's summary for each tree; exits non-zero when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+sudo_if_needed() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+sudo_if_needed ./scripts/setup.sh || exit 1
+
+jobs=$(nproc)
+presets=(x64 i386 x64-asan x64-tsan)
+status=0
+mkdir -p build/logs && rm -f build/logs/*-test.log
+for preset in "${presets[@]}"; do
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >"build/logs/$preset-configure.log" 2>&1; then
+    cat "build/logs/$preset-configure.log"; status=1; continue
+  fi
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/logs/$preset-build.log" 2>&1; then
+    grep -E "error|Error" "build/logs/$preset-build.log" | head -40; status=1; continue
+  fi
+  echo "=== $preset: test"
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "build/logs/$preset-test.log"
+  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+done
+
+echo
+echo "=== summary"
+for preset in "${presets[@]}"; do
+  echo "--- $preset"
+  if [ -f "build/logs/$preset-test.log" ]; then
+    grep -E "tests passed|tests failed|Total Test time" "build/logs/$preset-test.log" | tail -2
+  else
+    echo "not built"
+  fi
+done
+exit $status
