@@ -1,0 +1,112 @@
+// One audio block through the core, on the host's audio thread: MIDI events,
+// the time information that the core reads back through the host callback,
+// and processReplacing in place on the output channels. Nothing here
+// allocates: the event list and its records were made by the constructor.
+#include "processor/TolvarAudioProcessor.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr double slowestTempo = 5.0;    // exclusive
+constexpr double fastestTempo = 1000.0; // exclusive
+constexpr int shortMessageBytes = 4;
+constexpr int coreInputPointers = 4;
+constexpr int coreOutputPointers = 2;
+} // namespace
+
+void TolvarAudioProcessor::fillEventList (const juce::MidiBuffer& midiMessages)
+{
+    auto** slots = eventSlots();
+    int count = 0;
+
+    for (const auto message : midiMessages)
+    {
+        if (count >= eventCapacity)
+            break;
+
+        auto* record = reinterpret_cast<VstMidiEvent*> (slots[count]);
+        std::memset (record, 0, sizeof (VstMidiEvent));
+        record->type = kVstMidiType;
+        record->byteSize = static_cast<VstInt32> (sizeof (VstMidiEvent));
+        record->deltaFrames = message.samplePosition;
+
+        // Longer messages (system exclusive) are not passed on; the record
+        // is taken by the next event.
+        if (message.numBytes <= shortMessageBytes)
+        {
+            std::memcpy (record->midiData, message.data, static_cast<std::size_t> (message.numBytes));
+            ++count;
+        }
+    }
+
+    eventBuffer->numEvents = count;
+}
+
+void TolvarAudioProcessor::updateTimeInfo()
+{
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr)
+        return;
+
+    juce::AudioPlayHead::CurrentPositionInfo position;
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    playHead->getCurrentPosition (position);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    if (position.bpm > slowestTempo && position.bpm < fastestTempo)
+        timeInfo.tempo = position.bpm;
+
+    timeInfo.ppqPos = position.ppqPosition;
+
+    if (timeInfo.ppqPos != 0.0)
+        timeInfo.flags |= kVstPpqPosValid;
+    else
+        timeInfo.flags &= ~kVstPpqPosValid;
+
+    const bool wasPlaying = (timeInfo.flags & kVstTransportPlaying) != 0;
+
+    if (position.isPlaying != wasPlaying)
+    {
+        timeInfo.flags |= kVstTransportChanged;
+
+        if (position.isPlaying)
+            timeInfo.flags |= kVstTransportPlaying;
+        else
+            timeInfo.flags &= ~kVstTransportPlaying;
+    }
+}
+
+void TolvarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int bufferChannels = buffer.getNumChannels();
+    const int inputChannels = juce::jmin (getTotalNumInputChannels(), bufferChannels);
+    const int outputChannels = juce::jmin (getTotalNumOutputChannels(), bufferChannels);
+
+    for (int channel = inputChannels; channel < outputChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    fillEventList (midiMessages);
+
+    if (eventBuffer->numEvents > 0 && coreEffect != nullptr)
+        dispatchToCore (effProcessEvents, 0, 0, eventBuffer);
+
+    updateTimeInfo();
+
+    if (bufferChannels > 0)
+    {
+        float* const first = buffer.getWritePointer (0);
+        float* const secondInput = inputChannels >= 2 ? buffer.getWritePointer (1) : first;
+        float* const secondOutput = outputChannels >= 2 ? buffer.getWritePointer (1) : first;
+
+        float* inputs[coreInputPointers] = { first, secondInput, first, first };
+        float* outputs[coreOutputPointers] = { first, secondOutput };
+
+        if (coreEffect != nullptr)
+            coreEffect->processReplacing (coreEffect, inputs, outputs, numSamples);
+    }
+
+    timeInfo.flags &= ~kVstTransportChanged;
+}

@@ -1,0 +1,8 @@
+#include "processor/PluginFactory.h"
+
+#include "processor/TolvarAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TolvarAudioProcessor();
+}
