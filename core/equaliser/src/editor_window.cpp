@@ -1,0 +1,188 @@
+#include "editor_window.h"
+
+#include "equaliser_effect.h"
+#include "window_class.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvine {
+namespace {
+
+constexpr int kRows = (kParameterCount + EditorWindow::kColumns - 1) / EditorWindow::kColumns;
+constexpr float kDragPerPixel = 1.0f / 200.0f; // a 200-pixel drag sweeps the whole range
+constexpr float kWheelStep = 0.01f;             // per notch, the parameters' float step
+
+// A stepped parameter only ever takes the canonical value of a step.
+float stepValue(int index, int step)
+{
+    const int last = parameterInfo(index).steps - 1;
+    return static_cast<float>(std::clamp(step, 0, last)) / static_cast<float>(last);
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(EqualiserEffect& effect) : effect_(effect)
+{
+    rect_.top = 0;
+    rect_.left = 0;
+    rect_.bottom = static_cast<VstInt16>(kRows * kCellHeight);
+    rect_.right = static_cast<VstInt16>(kColumns * kCellWidth);
+}
+
+EditorWindow::~EditorWindow()
+{
+    close();
+}
+
+bool EditorWindow::open(HWND parent)
+{
+    close(); // a host may open again in another window without closing first
+    if (parent == nullptr || !IsWindow(parent)) return false;
+    if (!EditorWindowClass::ensureRegistered(&EditorWindow::windowProc)) return false;
+    HWND window = CreateWindowExA(0, EditorWindowClass::name(), "", WS_CHILD | WS_VISIBLE, 0, 0, rect_.right - rect_.left,
+                                  rect_.bottom - rect_.top, parent, nullptr, EditorWindowClass::instance(), nullptr);
+    if (window == nullptr) return false;
+    SetWindowLongPtrA(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&effect_));
+    window_ = window;
+    for (int i = 0; i < kParameterCount; ++i) shown_[i] = effect_.getParameter(i);
+    return true;
+}
+
+void EditorWindow::close()
+{
+    if (window_ == nullptr) return; // never opened, closed already, or destroyed with its parent
+    HWND window = window_;
+    DestroyWindow(window); // WM_DESTROY forgets the handle
+    window_ = nullptr;
+}
+
+void EditorWindow::idle()
+{
+    if (window_ == nullptr) return;
+    bool changed = false;
+    for (int i = 0; i < kParameterCount; ++i) {
+        const float v = effect_.getParameter(i);
+        if (v != shown_[i]) changed = true;
+        shown_[i] = v;
+    }
+    if (changed) InvalidateRect(window_, nullptr, FALSE);
+}
+
+LRESULT CALLBACK EditorWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* effect = reinterpret_cast<EqualiserEffect*>(GetWindowLongPtrA(window, GWL_USERDATA));
+    if (effect == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    return effect->editor().handle(window, message, wParam, lParam);
+}
+
+LRESULT EditorWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        mouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        mouseMove(GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        mouseUp();
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        windowDestroyed(window);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void EditorWindow::windowDestroyed(HWND window)
+{
+    // Also reached when the host destroys its own window, and ours with it:
+    // from here on the handle is stale and must never be destroyed again.
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    if (window != window_) return;
+    mouseUp();
+    window_ = nullptr;
+}
+
+int EditorWindow::cellAt(int x, int y) const
+{
+    if (x < 0 || y < 0) return -1;
+    const int column = x / kCellWidth;
+    const int row = y / kCellHeight;
+    if (column >= kColumns || row >= kRows) return -1;
+    const int index = row * kColumns + column;
+    return index < kParameterCount ? index : -1;
+}
+
+void EditorWindow::edit(int index, float value)
+{
+    if (value != effect_.getParameter(index)) effect_.editParameter(index, value);
+}
+
+void EditorWindow::mouseDown(int x, int y)
+{
+    mouseUp(); // a press without its release ends the old gesture
+    const int index = cellAt(x, y);
+    if (index < 0) return;
+    const float value = effect_.getParameter(index);
+    if (parameterInfo(index).style == TextStyle::Switch) {
+        effect_.beginEdit(index);
+        edit(index, stepValue(index, 1 - stepOf(index, value)));
+        effect_.endEdit(index);
+        return;
+    }
+    dragIndex_ = index;
+    dragStartY_ = y;
+    dragStartValue_ = value;
+    effect_.beginEdit(index);
+}
+
+void EditorWindow::mouseMove(int y)
+{
+    if (dragIndex_ < 0) return;
+    float value = clampNormalised(dragStartValue_ + static_cast<float>(dragStartY_ - y) * kDragPerPixel);
+    if (isStepped(dragIndex_)) value = stepValue(dragIndex_, stepOf(dragIndex_, value));
+    edit(dragIndex_, value);
+}
+
+void EditorWindow::mouseUp()
+{
+    if (dragIndex_ < 0) return;
+    const int index = dragIndex_;
+    dragIndex_ = -1;
+    effect_.endEdit(index);
+}
+
+void EditorWindow::wheel(int screenX, int screenY, int delta)
+{
+    // The wheel reports screen coordinates.
+    RECT frame{};
+    if (window_ == nullptr || !GetWindowRect(window_, &frame)) return;
+    const int index = cellAt(screenX - frame.left, screenY - frame.top);
+    if (index < 0 || delta == 0) return;
+    const float notches = static_cast<float>(delta) / WHEEL_DELTA;
+    const float value = effect_.getParameter(index);
+    float next;
+    if (isStepped(index))
+        next = stepValue(index, stepOf(index, value) + (delta > 0 ? 1 : -1) * std::max(1, static_cast<int>(std::fabs(notches))));
+    else
+        next = clampNormalised(value + notches * kWheelStep);
+    if (next == value) return;
+    effect_.beginEdit(index);
+    edit(index, next);
+    effect_.endEdit(index);
+}
+
+} // namespace tarvine

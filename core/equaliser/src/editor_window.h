@@ -1,0 +1,55 @@
+// The editor: a child window in the host's window with one cell per
+// parameter, five to a row. It draws nothing of its own yet but is a working
+// control surface: a click toggles a switch, a vertical drag moves any other
+// value, the wheel nudges it, and every change reaches the host as
+// automation. Main thread only.
+#pragma once
+
+#include "parameter_table.h"
+
+#include <vst2/vst2.h>
+#include <windows.h>
+
+namespace tarvine {
+
+class EqualiserEffect;
+
+class EditorWindow
+{
+public:
+    static constexpr int kColumns = 5;
+    static constexpr int kCellWidth = 96;
+    static constexpr int kCellHeight = 48;
+
+    explicit EditorWindow(EqualiserEffect& effect);
+    ~EditorWindow();
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    const ERect* rect() const { return &rect_; }
+    bool open(HWND parent);
+    void close();
+    void idle();
+    bool isOpen() const { return window_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int cellAt(int x, int y) const;
+    void mouseDown(int x, int y);
+    void mouseMove(int y);
+    void mouseUp();
+    void wheel(int screenX, int screenY, int delta);
+    void windowDestroyed(HWND window);
+    void edit(int index, float value);
+
+    EqualiserEffect& effect_;
+    ERect rect_{};
+    HWND window_ = nullptr;
+    int dragIndex_ = -1;
+    int dragStartY_ = 0;
+    float dragStartValue_ = 0.0f;
+    ParameterValues shown_{};
+};
+
+} // namespace tarvine

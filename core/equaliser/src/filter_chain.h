@@ -1,0 +1,52 @@
+// The whole signal path for two channels: low cut, low shelf, three peaks,
+// high shelf, high cut and output gain. Owned by the audio thread: it reads
+// the live parameter values once per sub-block and keeps everything else to
+// itself.
+#pragma once
+
+#include "band.h"
+#include "parameter_table.h"
+
+#include <array>
+#include <atomic>
+
+namespace tarvine {
+
+using LiveParameters = std::array<std::atomic<float>, kParameterCount>;
+
+constexpr int kBandCount = 7;
+
+class FilterChain
+{
+public:
+    FilterChain();
+
+    // Clears the filter memory and jumps every setting to the live values.
+    void reset(double sampleRate, const LiveParameters& live);
+
+    // Reads both inputs of each sample before writing either output, so the
+    // buffers may be the same memory, even one buffer for all four.
+    void process(const float* in0, const float* in1, float* out0, float* out1, int frames,
+                 const LiveParameters& live);
+
+private:
+    void readParameters(const LiveParameters& live);
+    void updateBand(int band);
+    void startSubBlock(const LiveParameters& live);
+    void finishSubBlock();
+    void applyOutputGain(int offset, int count);
+
+    std::array<Band, kBandCount> bands_;
+    ParameterValues values_{};
+    std::array<bool, kBandCount> bandChanged_{};
+    double sampleRate_ = 44100.0;
+    GlideStep glideStep_{};
+    Glide outputDb_;
+    double outputTargetDb_ = 0.0;
+    double outputFrom_ = 1.0; // linear gain at the start and end of the sub-block
+    double outputGain_ = 1.0;
+    int position_ = 0; // samples done in the current sub-block
+    double buffer_[kChannels][kSubBlock] = {};
+};
+
+} // namespace tarvine
