@@ -1,0 +1,184 @@
+// The command-line host on the module with the equaliser: each verb, and
+// clear errors with a non-zero exit for what it cannot do.
+#include "ModuleTestSupport.h"
+#include "WavFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace moduletest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun
+{
+    int exitCode = -1;
+    std::string output; // standard output and error together
+};
+
+std::string quoted(const std::string& word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+HostRun runHost(const std::vector<std::string>& words)
+{
+    std::string command = quoted(TOLVAR_HOST_TOOL);
+    for (const std::string& word : words)
+        command += " " + quoted(word);
+    command += " 2>&1";
+    HostRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class CommandLineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bundle = bundleWith(Core::Equaliser);
+        folder = fs::path(bundle).parent_path().parent_path() / ("cli-" + std::to_string(counter++));
+        fs::create_directories(folder);
+    }
+    std::string file(const char* name) const { return (folder / name).string(); }
+
+    static int counter;
+    std::string bundle;
+    fs::path folder;
+};
+int CommandLineTest::counter = 0;
+
+TEST_F(CommandLineTest, DescribeShowsTheEffect)
+{
+    const HostRun run = runHost({"aax", "describe", bundle});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* text : {"effect \"com.zrvtonecraft.aax.ztv\"", "manufacturer: ZRVtonecraft", "category: 1 (EQ)",
+                             "resource 1: ZRV Tarvine2.dpm.xml", "native id 'ZTVs'", "AudioSuite id 'ZTVa'",
+                             "input stem 0x00010002"})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+}
+
+TEST_F(CommandLineTest, ParamsListsTheEqualisersParameters)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* header;
+    };
+    const Case cases[] = {{{}, "stereo native, plug-in id 'ZTVm'"},
+                          {{"--mono"}, "mono native, plug-in id 'ZTVs'"},
+                          {{"--mono", "--audiosuite"}, "mono AudioSuite, plug-in id 'ZTVm'"}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> words = {"aax", "params", bundle};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        const HostRun run = runHost(words);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.header), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("MasterBypassID  Master Bypass"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("0: Low Cut Freq"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("24: Output Gain"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, RenderSaveAndRestoreAgree)
+{
+    const std::vector<std::string> sets = {"--set", "11=0.9", "--set", "2=1"};
+    std::vector<std::string> render = {"aax", "render", bundle, "--signal", "noise", "--out", file("set.wav")};
+    render.insert(render.end(), sets.begin(), sets.end());
+    ASSERT_EQ(runHost(render).exitCode, 0);
+    ASSERT_EQ(runHost({"aax", "render", bundle, "--signal", "noise", "--out", file("dry.wav"), "--bypass"}).exitCode, 0);
+    std::vector<std::string> save = {"aax", "save", bundle, "--state", file("state")};
+    save.insert(save.end(), sets.begin(), sets.end());
+    ASSERT_EQ(runHost(save).exitCode, 0);
+    ASSERT_EQ(runHost({"aax", "render", bundle, "--signal", "noise", "--out", file("restored.wav"), "--state",
+                       file("state"), "--block", "100"})
+                  .exitCode,
+              0);
+
+    const HostRun changed = runHost({"compare", file("dry.wav"), file("set.wav")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.output;
+    EXPECT_NE(changed.output.find("*"), std::string::npos) << changed.output;
+    const HostRun same = runHost({"compare", file("set.wav"), file("restored.wav")});
+    ASSERT_EQ(same.exitCode, 0) << same.output;
+    EXPECT_EQ(same.output.find("*"), std::string::npos) << same.output;
+}
+
+TEST_F(CommandLineTest, BypassedRenderEqualsItsInput)
+{
+    ASSERT_EQ(runHost({"aax", "render", bundle, "--signal", "sweep", "--out", file("dry.wav"), "--bypass"}).exitCode, 0);
+    ASSERT_EQ(runHost({"aax", "render", bundle, "--in", file("dry.wav"), "--out", file("again.wav"), "--bypass",
+                       "--set", "24=1"})
+                  .exitCode,
+              0);
+    // Samples, not bytes: the file's peak chunk carries a time stamp.
+    tolvarhost::Audio first, second;
+    std::string error;
+    ASSERT_TRUE(tolvarhost::readWav(file("dry.wav"), &first, &error)) << error;
+    ASSERT_TRUE(tolvarhost::readWav(file("again.wav"), &second, &error)) << error;
+    ASSERT_EQ(first.frames(), 96000u);
+    EXPECT_EQ(first.channels, second.channels);
+}
+
+TEST_F(CommandLineTest, EditorOpensTheCoresEditor)
+{
+    const HostRun run = runHost({"aax", "editor", bundle, "--wakeups", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("editor size: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("with 1 child window(s)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 wake-up(s)"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, FailuresAreToldAndExitNonZero)
+{
+    { std::ofstream(file("not.wav")) << "not a wave file"; }
+    struct Case
+    {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"aax", "describe", file("missing.aaxplugin")}, "no module bundle at"},
+        {{"aax", "render", bundle, "--in", file("absent.wav"), "--out", file("o.wav")}, "cannot read the audio file"},
+        {{"aax", "render", bundle, "--in", file("not.wav"), "--out", file("o.wav")}, "cannot read the audio file"},
+        {{"aax", "render", bundle, "--signal", "noise", "--out", file("o.wav"), "--set", "99=0.5"},
+         "no parameter \"99\""},
+        {{"aax", "render", bundle, "--signal", "noise", "--out", file("o.wav"), "--set", "3=1.5"},
+         "must be a number from 0 to 1"},
+        {{"aax", "params", bundle, "--set", "3=loud"}, "must be a number from 0 to 1"},
+        {{"aax", "params", bundle, "--set", "3"}, "--set wants ID=VALUE"},
+        {{"aax", "render", bundle, "--signal", "hum", "--out", file("o.wav")}, "no test signal \"hum\""},
+        {{"aax", "render", bundle, "--signal", "noise", "--out", file("o.wav"), "--block", "0"}, "--block wants"},
+        {{"aax", "render", bundle, "--signal", "noise", "--out", file("o.wav"), "--state", file("not.wav")},
+         "is not a state file"},
+        {{"aax", "save", bundle}, "give --state FILE"},
+        {{"aax", "params", bundle, "--loud"}, "unknown option --loud"},
+        {{"compare", file("absent.wav"), file("not.wav")}, "cannot read the audio file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const HostRun run = runHost(c.words);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(runHost({"aax", "frobnicate", bundle}).exitCode, 2);
+}
+
+} // namespace
+} // namespace moduletest
