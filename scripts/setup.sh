@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian, every package that the build and the tests
 # need. Prints nothing and changes nothing when all of them are present.
+# With --check it only answers whether something is missing (exit 1).
 set -euo pipefail
+check_only=0
+[ "${1:-}" = "--check" ] && check_only=1
 
 packages=(
   cmake make g++ g++-multilib pkg-config file
@@ -24,6 +27,10 @@ done
 
 if [ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ]; then
   exit 0
+fi
+
+if [ "$check_only" = 1 ]; then
+  exit 1
 fi
 
 if [ "$(id -u)" != 0 ]; then

@@ -4,8 +4,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-sudo_if_needed() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-sudo_if_needed ./scripts/setup.sh || exit 1
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+./scripts/setup.sh --check || as_root ./scripts/setup.sh || exit 1
 
 jobs=$(nproc)
 presets=(x64 i386 x64-asan x64-tsan)

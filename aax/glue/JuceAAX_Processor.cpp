@@ -323,7 +323,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JuceAAX_Processor::getPosition
             samples = 0;
     }
     position.setBpm(bpm);
-    position.setPpqPosition(static_cast<double>(ticks) / kTicksPerQuarter);
+    position.setPpqPosition(static_cast<double>(ticks) / static_cast<double>(kAAX_TicksPerQuarter));
     position.setIsPlaying(playing);
     position.setTimeInSamples(samples);
     if (sampleRate > 0.0f)

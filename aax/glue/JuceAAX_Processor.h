@@ -21,7 +21,6 @@ constexpr std::uint32_t kCoreParameterSteps = 100;
 constexpr int kParameterNameLength = 31;
 constexpr int kShortenedNameLength = 4;
 constexpr int kUnitBufferSize = 64;
-constexpr double kTicksPerQuarter = 960000.0;
 
 class JuceAAX_Processor : public AAX_CEffectParameters,
                           public juce::AudioPlayHead,

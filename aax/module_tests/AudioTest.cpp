@@ -31,6 +31,30 @@ struct Block
     std::vector<float*> inPointers, outPointers;
 };
 
+// The core's preparation calls, blocks and parameter label requests, in
+// order, as "suspend", "rate 48000", "block 512", "resume", "process 512",
+// "label 0".
+std::vector<std::string> preparationEvents(probe::Instance* core)
+{
+    std::vector<std::string> seen;
+    for (const probe::Call& call : probe::callsOf(core))
+    {
+        if (call.kind == probe::CallKind::ProcessReplacing)
+            seen.push_back("process " + std::to_string(call.frames));
+        if (call.kind != probe::CallKind::Dispatcher)
+            continue;
+        if (call.opcode == effMainsChanged)
+            seen.push_back(call.value != 0 ? "resume" : "suspend");
+        else if (call.opcode == effSetSampleRate)
+            seen.push_back("rate " + std::to_string(static_cast<int>(call.opt)));
+        else if (call.opcode == effSetBlockSize)
+            seen.push_back("block " + std::to_string(call.value));
+        else if (call.opcode == effGetParamLabel)
+            seen.push_back("label " + std::to_string(call.index));
+    }
+    return seen;
+}
+
 class AudioTest : public ModuleTest
 {
 protected:
@@ -137,22 +161,32 @@ TEST_F(AudioTest, ANewLengthPreparesTheCoreBeforeItProcesses)
     run(block, 512);
     run(block, 512);
     run(block, 1024);
-    std::vector<std::string> seen;
-    for (const probe::Call& call : probe::callsOf(core))
-    {
-        if (call.kind == probe::CallKind::ProcessReplacing)
-            seen.push_back("process " + std::to_string(call.frames));
-        else if (call.kind == probe::CallKind::Dispatcher && call.opcode == effMainsChanged)
-            seen.push_back(call.value != 0 ? "resume" : "suspend");
-        else if (call.kind == probe::CallKind::Dispatcher && call.opcode == effSetSampleRate)
-            seen.push_back("rate " + std::to_string(static_cast<int>(call.opt)));
-        else if (call.kind == probe::CallKind::Dispatcher && call.opcode == effSetBlockSize)
-            seen.push_back("block " + std::to_string(call.value));
-    }
+    const std::vector<std::string> seen = preparationEvents(core);
     const std::vector<std::string> expected = {"suspend", "rate 48000", "block 512",  "resume", "process 512",
                                                "process 512", "suspend", "rate 48000", "block 1024", "resume",
                                                "process 1024"};
     EXPECT_EQ(seen, expected);
+}
+
+// The constructor prepares the core before the host's rate is known;
+// EffectInit prepares it again at that rate with 1024 frames, before it
+// builds the parameters, so a first block of 1024 needs no preparation.
+TEST_F(AudioTest, EffectInitPreparesAtTheHostRateWith1024Frames)
+{
+    probe::nextShape().numParams = 2;
+    module = std::make_unique<LoadedModule>(Core::Probe);
+    ASSERT_TRUE(module->ok()) << module->error();
+    instance = module->instance(2, 96000.0f);
+    ASSERT_TRUE(instance);
+    core = probe::lastInstance();
+    const std::vector<std::string> created = {"suspend", "rate 44100", "block 0",   "resume",  "suspend",
+                                              "rate 96000", "block 1024", "resume", "label 0", "label 1"};
+    EXPECT_EQ(preparationEvents(core), created);
+
+    probe::clearCalls(core);
+    Block block(2, 1024);
+    run(block, 1024);
+    EXPECT_EQ(preparationEvents(core), std::vector<std::string>{"process 1024"});
 }
 
 TEST_F(AudioTest, TheCoreReadsTheHostTransport)

@@ -119,6 +119,21 @@ TEST_F(ChunksTest, GetChunkAloneTakesItsOwnSnapshotAndLeavesNone)
     }
 }
 
+// Of the record's header, chunk "All " writes only the length.
+TEST_F(ChunksTest, TheStateChunkLeavesTheOtherHeaderFieldsAlone)
+{
+    std::uint32_t size = 0;
+    ASSERT_EQ(parameters().GetChunkSize(kStateChunk, &size), AAX_SUCCESS);
+    std::vector<std::uint64_t> record((AAX_ChunkRecordSize(size) + 7) / 8, 0);
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+    std::memset(chunk, 0xA5, kAAX_ChunkHeaderSize);
+    ASSERT_EQ(parameters().GetChunk(kStateChunk, chunk), AAX_SUCCESS);
+    EXPECT_EQ(chunk->fSize, static_cast<std::int32_t>(size));
+    const auto* header = reinterpret_cast<const std::uint8_t*>(chunk);
+    for (std::size_t i = sizeof chunk->fSize; i < kAAX_ChunkHeaderSize; ++i)
+        ASSERT_EQ(header[i], 0xA5) << i;
+}
+
 TEST_F(ChunksTest, SetChunkOfNoBytesChangesNothing)
 {
     ASSERT_EQ(instance->loadChunk(kStateChunk, {}), AAX_SUCCESS);

@@ -119,6 +119,28 @@ TEST_F(CommandLineTest, RenderSaveAndRestoreAgree)
     EXPECT_EQ(same.output.find("*"), std::string::npos) << same.output;
 }
 
+TEST_F(CommandLineTest, RenderNamesTheConfigurationItRanIn)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* configuration;
+    };
+    const Case cases[] = {{{}, "stereo native, plug-in id 'ZTVm'"},
+                          {{"--audiosuite"}, "stereo AudioSuite, plug-in id 'ZTVa'"},
+                          {{"--mono", "--audiosuite"}, "mono AudioSuite, plug-in id 'ZTVm'"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.configuration);
+        std::vector<std::string> words = {"aax", "render", bundle, "--signal", "sine", "--out", file("c.wav")};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        const HostRun run = runHost(words);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.configuration), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("with the transport playing at 120 bpm"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(CommandLineTest, BypassedRenderEqualsItsInput)
 {
     ASSERT_EQ(runHost({"aax", "render", bundle, "--signal", "sweep", "--out", file("dry.wav"), "--bypass"}).exitCode, 0);

@@ -25,13 +25,28 @@ void twelveParameters()
 
 using ParametersTest = ModuleTest;
 
-TEST_F(ParametersTest, BypassFirstThenTheDecimalIndices)
+// An instance over a core with the twelve parameters above.
+class TwelveParametersTest : public ModuleTest
 {
-    twelveParameters();
-    LoadedModule module(Core::Probe);
-    ASSERT_TRUE(module.ok()) << module.error();
-    auto instance = module.instance(2);
-    ASSERT_TRUE(instance);
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        twelveParameters();
+        module = std::make_unique<LoadedModule>(Core::Probe);
+        ASSERT_TRUE(module->ok()) << module->error();
+        instance = module->instance(2);
+        ASSERT_TRUE(instance);
+        core = probe::lastInstance();
+    }
+
+    std::unique_ptr<LoadedModule> module;
+    std::unique_ptr<aaxhost::HostedInstance> instance;
+    probe::Instance* core = nullptr;
+};
+
+TEST_F(TwelveParametersTest, BypassFirstThenTheDecimalIndices)
+{
     ASSERT_EQ(instance->parameterCount(), 13);
     EXPECT_EQ(instance->parameterID(0), kBypassID);
     for (int i = 0; i < 12; ++i)
@@ -39,14 +54,8 @@ TEST_F(ParametersTest, BypassFirstThenTheDecimalIndices)
     EXPECT_EQ(instance->masterBypassID(), kBypassID);
 }
 
-TEST_F(ParametersTest, CoreParametersCarryNamesUnitsStepsAndTheRule)
+TEST_F(TwelveParametersTest, CoreParametersCarryNamesUnitsStepsAndTheRule)
 {
-    twelveParameters();
-    LoadedModule module(Core::Probe);
-    ASSERT_TRUE(module.ok()) << module.error();
-    auto instance = module.instance(2);
-    ASSERT_TRUE(instance);
-
     struct Case
     {
         const char* id;
@@ -75,16 +84,32 @@ TEST_F(ParametersTest, CoreParametersCarryNamesUnitsStepsAndTheRule)
         EXPECT_EQ(info.automatable, c.automatable);
         EXPECT_EQ(info.steps, 100);
         EXPECT_EQ(info.type, AAX_eParameterType_Continuous);
+        double defaultValue = -1.0;
+        ASSERT_EQ(instance->parameters()->GetParameterDefaultNormalizedValue(c.id, &defaultValue), AAX_SUCCESS);
+        EXPECT_EQ(defaultValue, 0.0);
     }
 }
 
-TEST_F(ParametersTest, NamesOfAGivenLengthAreCutFromTheLongName)
+// Each parameter is made whole before the next one: the core's label
+// first, then its name for the long name, the automation rule and the
+// short name.
+TEST_F(TwelveParametersTest, EachParameterIsBuiltInTurnFromItsLabel)
 {
-    twelveParameters();
-    LoadedModule module(Core::Probe);
-    ASSERT_TRUE(module.ok()) << module.error();
-    auto instance = module.instance(2);
-    ASSERT_TRUE(instance);
+    std::vector<std::string> seen;
+    for (const probe::Call& call : probe::callsOf(core))
+        if (call.kind == probe::CallKind::Dispatcher && call.opcode == effGetParamLabel)
+            seen.push_back("label " + std::to_string(call.index));
+        else if (call.kind == probe::CallKind::Dispatcher && call.opcode == effGetParamName && !seen.empty())
+            seen.push_back("name " + std::to_string(call.index));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i)
+        for (const char* step : {"label ", "name ", "name ", "name "})
+            expected.push_back(step + std::to_string(i));
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(TwelveParametersTest, NamesOfAGivenLengthAreCutFromTheLongName)
+{
     const std::string longName = "10: " + kLongCoreName;
     for (int length : {0, 1, 3, 4, 7, 31, 43, 44, 60})
     {
@@ -132,13 +157,8 @@ TEST_F(ParametersTest, MasterBypassNamesByLength)
 
 // The core's text of the value the request carries ("%.4f" from the probe)
 // with the unit appended directly; with a maximum length only when both fit.
-TEST_F(ParametersTest, TextsComeThroughTheUnitDecorator)
+TEST_F(TwelveParametersTest, TextsComeThroughTheUnitDecorator)
 {
-    twelveParameters();
-    LoadedModule module(Core::Probe);
-    ASSERT_TRUE(module.ok()) << module.error();
-    auto instance = module.instance(2);
-    ASSERT_TRUE(instance);
     struct Case
     {
         const char* id;

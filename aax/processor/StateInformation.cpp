@@ -141,11 +141,12 @@ void TolvarAudioProcessor::restoreParameterState (const std::uint8_t* block, std
     {
         dispatchToCore (effSetProgram, 0, program);
 
-        // The stored field need not hold a terminating zero.
-        char name[coreStateBlock::programNameSize + 1];
-        std::memcpy (name, block + coreStateBlock::programRecordOffset (storedParams, program),
-                     coreStateBlock::programNameSize);
-        name[coreStateBlock::programNameSize] = '\0';
+        // The stored field need not hold a terminating zero; the core gets
+        // a text that ends within the field's 64 bytes, so a core copying
+        // it into a field of that size stays inside it.
+        char name[coreStateBlock::programNameSize];
+        std::memcpy (name, block + coreStateBlock::programRecordOffset (storedParams, program), sizeof name);
+        name[sizeof name - 1] = '\0';
         dispatchToCore (effSetProgramName, 0, 0, name);
 
         for (VstInt32 parameter = 0; parameter < params; ++parameter)

@@ -61,10 +61,12 @@ public:
 
     // No core call turns text into a value. When the typed text is a number
     // and the core's texts at 0 and 1 are numbers, the value whose text comes
-    // nearest is found by bisection over 0..1, which presumes the core's text
-    // to rise or fall steadily with the value; a number beyond the texts of
-    // the two ends gives that end. Any text that is not wholly a number, or
-    // a core text that is no number, reports failure and leaves `value`.
+    // nearest is found by bisection over 0..1, which holds only for a core
+    // text that rises or falls steadily with the value; a number beyond the
+    // texts of the two ends gives that end. Any text that is not wholly a
+    // number, a core text that is no number, or one that leaves the range
+    // between the texts around it (the text does not follow the value)
+    // reports failure and leaves `value`.
     bool StringToValue (const AAX_CString& valueString, T* value) const override
     {
         const auto typed = readDisplayTextNumber (valueString.Get());
@@ -102,7 +104,7 @@ public:
             const double middleValue = 0.5 * (lowValue + highValue);
             double middleText = 0.0;
 
-            if (! displayedNumber (middleValue, middleText))
+            if (! displayedNumber (middleValue, middleText) || ! liesBetween (middleText, lowText, highText))
                 return false;
 
             if ((middleText < target) == rising)
@@ -128,6 +130,12 @@ private:
         const auto reply = readDisplayTextNumber (buffer);
         number = reply.value;
         return reply.found;
+    }
+
+    // Inclusive, for texts at either end that rise or fall.
+    static bool liesBetween (double text, double oneEnd, double otherEnd)
+    {
+        return oneEnd <= otherEnd ? oneEnd <= text && text <= otherEnd : otherEnd <= text && text <= oneEnd;
     }
 
     static bool store (double found, T* value)

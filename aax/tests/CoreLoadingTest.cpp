@@ -1,13 +1,13 @@
 // The core loader for real: a module holding the processor is copied into a
 // folder tree with (or without) a probe core beside it and loaded, and the
 // processor inside it loads what it finds.
+#include "LoadedLibrary.h"
 #include "core/probe/probe_control.h"
 #include "win32_testing.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using aaxtest::isLibraryLoaded;
 
 using CreateProc = void* (*)();
 using CoreEffectProc = AEffect* (*)(void*);
@@ -30,15 +31,6 @@ std::string windowsPathOf (const fs::path& path)
         if (c == '/')
             c = '\\';
     return text;
-}
-
-bool isLibraryLoaded (const fs::path& path)
-{
-    void* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose (handle);
-    return true;
 }
 
 std::string dllDirectory()

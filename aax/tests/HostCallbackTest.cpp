@@ -125,6 +125,24 @@ TEST_F (ProbeTest, SizeWindowAndUpdateDisplayMarkTheReadyProcessor)
     EXPECT_EQ (processor->refreshCountdown, 3);
 }
 
+// Until the constructor has finished, the core's record already leads to
+// its processor, but resize and display requests must change nothing.
+TEST_F (ProbeTest, SizeWindowAndUpdateDisplayWaitForTheReadyProcessor)
+{
+    auto processor = makeProcessor();
+    auto* instance = probeOf (*processor);
+    processor->coreReady = false;
+
+    EXPECT_EQ (probe::callHost (instance, request (audioMasterSizeWindow, 640)), 1);
+    EXPECT_EQ (probe::callHost (instance, request (audioMasterUpdateDisplay)), 0);
+    EXPECT_FALSE (processor->editorResizePending);
+    EXPECT_EQ (processor->refreshCountdown, -1);
+
+    // The processor is found all the same.
+    EXPECT_EQ (probe::callHost (instance, request (audioMasterGetTime)), reinterpret_cast<VstIntPtr> (&processor->timeInfo));
+    processor->coreReady = true;
+}
+
 TEST_F (ProbeTest, RequestsDuringTheEntryCallFindNoProcessor)
 {
     auto& shape = probe::nextShape();

@@ -2,6 +2,7 @@
 // and the library's lifetime, with a core and without one.
 #include "TestSupport.h"
 
+#include "processor/PluginFactory.h"
 #include "processor/TolvarAudioProcessorEditor.h"
 
 namespace aaxtest {
@@ -185,6 +186,16 @@ TEST_F (LifecycleTest, FixedAnswers)
     EXPECT_TRUE (processor->hasEditor());
     EXPECT_EQ (processor->getParameterDefaultValue (0), 0.0f);
     EXPECT_EQ (processor->getParameterLabel (0), "");
+}
+
+TEST_F (LifecycleTest, TheFactoryMakesAProcessorOnItsOwnCore)
+{
+    std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
+    auto* processor = dynamic_cast<TolvarAudioProcessor*> (created.get());
+
+    ASSERT_NE (processor, nullptr);
+    EXPECT_NE (probeOf (*processor), nullptr);
+    EXPECT_TRUE (processor->coreReady);
 }
 
 TEST_F (LifecycleTest, TheEditorIs400By300)

@@ -27,12 +27,12 @@ constexpr std::uint32_t half = 0x3F000000, quarter = 0x3E800000, one = 0x3F80000
 
 // The block of a core with 3 parameters and 2 programs: "Warm" (0.5, 0.25,
 // 1) and "Bright" (0.125, 0.75, 0), program 1 current.
-Bytes exampleBlock (std::uint32_t tag = 0x2001, std::uint32_t storedPrograms = 2)
+Bytes exampleBlock (std::uint32_t tag = 0x2001, std::uint32_t storedPrograms = 2, const std::string& firstName = "Warm")
 {
     Bytes block;
     appendWord (block, 3);
     appendWord (block, storedPrograms);
-    appendName (block, "Warm");
+    appendName (block, firstName);
     appendWord (block, half);
     appendWord (block, quarter);
     appendWord (block, one);
@@ -149,6 +149,9 @@ TEST_F (ProbeTest, AChunkCoreSavesItsChunkAndTwoTags)
     const auto asked = dispatcherCalls (probeOf (*processor), effGetChunk);
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[0].index, 0);
+    EXPECT_EQ (asked[1].index, 0);
+    EXPECT_EQ (probe::dispatcherOpcodes (probeOf (*processor)),
+               (std::vector<VstInt32> { effGetChunk, effGetProgram, effGetChunk }));
 
     auto other = makeProcessor();
     other->currentProgram = 2;
@@ -288,8 +291,12 @@ INSTANTIATE_TEST_SUITE_P (
         RestoreCase { "no whole record", 3, 2, truncatedBlock (70, 2), { "program 1" } },
         RestoreCase { "huge parameter count", 3, 2, countsBlock (0x7FFFFFFF, 1, 64), { "program 0" } },
         RestoreCase { "huge program count", 1, 2, countsBlock (1, 0x7FFFFFFF, 68),
-                      { "program 0", "name ????????????????????????????????????????????????????????????????",
-                        "param 0 0.747059", "program 0" } },
+                      { "program 0", "name " + std::string (63, '?'), "param 0 0.747059", "program 0" } },
+        // A stored name without its zero reaches the core cut to 63
+        // characters, so that it ends within the 64-byte field.
+        RestoreCase { "name filling its whole field", 3, 1, exampleBlock (0x2001, 2, std::string (64, 'N')),
+                      { "program 0", "name " + std::string (63, 'N'), "param 0 0.5", "param 1 0.25", "param 2 1",
+                        "program 1" } },
         RestoreCase { "negative parameter count", 3, 2, countsBlock (0xFFFFFFF6, 2, 200), { "program 0" } },
         RestoreCase { "negative program count", 3, 2, countsBlock (3, 0xFFFFFFFF, 200), { "program 0" } },
         RestoreCase { "chunk form into a core without chunks", 2, 2, chunkFormBlock(),

@@ -275,6 +275,11 @@ INSTANTIATE_TEST_SUITE_P (
         TypedCase { "constant core text, same number", [] (float) { return std::string ("5 ms"); }, "5", true, 0.0f, 0.0f },
         TypedCase { "constant core text, other number", [] (float) { return std::string ("5 ms"); }, "6", false, 0.0f, 0.0f },
         TypedCase { "a word inside the range", [] (float v) { return v > 0.3f && v < 0.7f ? std::string ("mid") : formatted ("%.2f", v); },
-                    "0.4", false, 0.0f, 0.0f }));
+                    "0.4", false, 0.0f, 0.0f },
+        // The ends rise from 0 to 1 but the middle jumps to 5: the text does
+        // not follow the value, so no value is claimed for "0.9".
+        TypedCase { "numbers out of order inside the range",
+                    [] (float v) { return v >= 0.4f && v <= 0.6f ? std::string ("5") : formatted ("%.3f", v); }, "0.9",
+                    false, 0.0f, 0.0f }));
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -93,19 +92,6 @@ std::string probeCorePath()
     const auto length = readlink ("/proc/self/exe", self, sizeof self - 1);
     std::string path (self, length > 0 ? static_cast<std::size_t> (length) : 0);
     return path.substr (0, path.rfind ('/') + 1) + "ZRV Tarvine2.dll";
-}
-
-// Asking with RTLD_NOLOAD takes a reference when the library is there,
-// which is given back at once.
-bool isLibraryLoaded (const std::string& path)
-{
-    void* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-
-    if (handle == nullptr)
-        return false;
-
-    dlclose (handle);
-    return true;
 }
 
 } // namespace aaxtest

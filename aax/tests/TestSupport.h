@@ -4,6 +4,7 @@
 // so the probe core is copied beside it.
 #pragma once
 
+#include "LoadedLibrary.h"
 #include "core/probe/probe_control.h"
 #include "processor/TolvarAudioProcessor.h"
 #include "win32_testing.h"
@@ -75,6 +76,5 @@ std::vector<probe::Call> callsOfKind (probe::Instance* instance, probe::CallKind
 
 // The probe core file beside the test program.
 std::string probeCorePath();
-bool isLibraryLoaded (const std::string& path);
 
 } // namespace aaxtest

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,9 +102,12 @@ enum class CallKind
 constexpr std::size_t kMaxRecordedBytes = 1024;
 // Room for the texts that the probe writes, kept with the call (cut beyond).
 constexpr std::size_t kMaxWrittenText = 64;
-// Bytes of an effGetParamDisplay buffer that the probe reads on arrival, and
-// the most it writes for a value text it makes itself (terminating zero
-// included); texts that a shape gives are written whole.
+// Bytes of a text buffer that the probe keeps as they were on arrival
+// (effGetParamName, effGetParamLabel, effGetParamDisplay, effGetProgramName),
+// so that a test sees whether the host emptied it or what request it wrote;
+// no adapter hands out a smaller buffer. Also the most that the probe writes
+// for a value text it makes itself (terminating zero included); texts that a
+// shape gives are written whole.
 constexpr std::size_t kDisplayBufferBytes = 16;
 // Calls recorded per instance; storage for them is reserved when the
 // instance is made, so recording never allocates. Further calls are answered
@@ -121,10 +125,12 @@ struct Call
     float opt = 0.0f;
     void* ptr = nullptr;
     std::thread::id thread;
-    // What ptr held when the call arrived (texts written by the host,
-    // the valueDisplayTag buffer's first 16 bytes, the chunk handed to
-    // effSetChunk, the event list's events as 32-byte records) and, for
-    // texts that the probe writes, what it wrote.
+    // What ptr held when the call arrived: texts written by the host
+    // (effSetProgramName), the first kDisplayBufferBytes of a buffer that
+    // the probe is to fill (the valueDisplayTag request among them), the
+    // chunk handed to effSetChunk, the event list's events as 32-byte
+    // records, and the pointer variable's value (sizeof(void*) bytes) for
+    // effEditGetRect and effGetChunk. What the probe wrote is in writtenText.
     std::uint8_t bytes[kMaxRecordedBytes];
     std::size_t byteCount = 0;
     VstInt32 numEvents = 0; // effProcessEvents
@@ -140,10 +146,20 @@ struct Call
     char writtenText[kMaxWrittenText] = {};
 };
 
-// The recorded bytes as a text (for texts the host passed in or the probe wrote).
+// The recorded bytes as a text (for texts the host passed in).
 inline std::string recordedText(const Call& call)
 {
     return std::string(reinterpret_cast<const char*>(call.bytes), call.byteCount);
+}
+
+// The pointer that ptr pointed at when the call arrived (effEditGetRect,
+// effGetChunk); null when none was recorded.
+inline void* recordedPointer(const Call& call)
+{
+    void* pointer = nullptr;
+    if (call.byteCount == sizeof pointer)
+        std::memcpy(&pointer, call.bytes, sizeof pointer);
+    return pointer;
 }
 
 struct HostAnswer

@@ -59,13 +59,18 @@ void writeText(Call& call, void* ptr, const std::string& text)
     recordWritten(call, text.c_str());
 }
 
-// The texts that only go out: the record keeps what was written.
-void answerText(Call& call, void* ptr, const std::string& text)
+// A buffer that the probe is to fill: what it held on arrival is kept.
+void recordArrival(Call& call, const void* ptr)
 {
-    if (!ptr)
-        return;
-    writeText(call, ptr, text);
-    recordBytes(call, text.data(), text.size());
+    if (ptr)
+        recordBytes(call, ptr, kDisplayBufferBytes);
+}
+
+// The pointer variable that ptr addresses, as the host had set it.
+void recordPointerArrival(Call& call, const void* ptr)
+{
+    if (ptr)
+        recordBytes(call, ptr, sizeof(void*));
 }
 
 // A value text that the probe makes: never longer than kDisplayBufferBytes.
@@ -81,7 +86,7 @@ void answerDisplay(Instance& instance, Call& call, VstInt32 index, void* ptr)
 {
     if (!ptr)
         return;
-    recordBytes(call, ptr, kDisplayBufferBytes);
+    recordArrival(call, ptr);
     if (!validParameter(instance, index))
         return;
     if (std::memcmp(ptr, kValueDisplayTag, kValueDisplayTagSize) == 0)
@@ -198,25 +203,30 @@ VstIntPtr answer(Instance& instance, Call& call, FollowUp& followUp)
         }
         return 0;
     case effGetProgramName:
+        recordArrival(call, ptr);
         if (static_cast<std::size_t>(instance.program) < instance.programNames.size())
-            answerText(call, ptr, instance.programNames[instance.program]);
+            writeText(call, ptr, instance.programNames[instance.program]);
         return 0;
     case effGetParamLabel:
+        recordArrival(call, ptr);
         if (validParameter(instance, index))
-            answerText(call, ptr, parameterShape(instance, index).label);
+            writeText(call, ptr, parameterShape(instance, index).label);
         return 0;
     case effGetParamName:
+        recordArrival(call, ptr);
         if (validParameter(instance, index))
-            answerText(call, ptr, parameterName(instance, index));
+            writeText(call, ptr, parameterName(instance, index));
         return 0;
     case effGetParamDisplay:
         answerDisplay(instance, call, index, ptr);
         return 0;
     case effEditGetRect:
+        recordPointerArrival(call, ptr);
         return answerEditGetRect(instance, ptr);
     case effEditOpen:
         return 1;
     case effGetChunk:
+        recordPointerArrival(call, ptr);
         return answerGetChunk(instance, ptr);
     case effSetChunk:
         if (ptr && call.value > 0)

@@ -2,6 +2,7 @@
 
 #include "AaxSession.h"
 #include "BandAnalysis.h"
+#include "BlockRender.h"
 #include "TestSignal.h"
 #include "WavFile.h"
 #include "aax_host/HostedGui.h"
@@ -142,6 +143,18 @@ bool openInstance(AaxSession& session, const Arguments& arguments, int channels,
     return session.createInstance(component, sampleRate, error) && session.applyOptions(arguments, error);
 }
 
+// "stereo AudioSuite, plug-in id 'ZTVa'": the configuration an instance
+// was made for and the plug-in id the host knows it by.
+std::string configurationText(const AaxSession& session, int channels, bool audioSuite)
+{
+    const int component = session.componentWithChannels(channels);
+    const auto& descriptor =
+        *session.collection().effects().front().descriptor->components()[static_cast<std::size_t>(component)];
+    const AAX_EProperty idProperty = audioSuite ? AAX_eProperty_PlugInID_AudioSuite : AAX_eProperty_PlugInID_Native;
+    return std::string(channels == 1 ? "mono" : "stereo") + (audioSuite ? " AudioSuite" : " native") +
+           ", plug-in id '" + fourCCText(static_cast<std::uint32_t>(descriptor.property(idProperty, 0))) + "'";
+}
+
 int params(const std::vector<std::string>& words)
 {
     Arguments arguments;
@@ -153,13 +166,7 @@ int params(const std::vector<std::string>& words)
     if (!openInstance(session, arguments, channels, kDefaultSampleRate, &error))
         return fail(error);
     auto& instance = session.instance();
-    const int component = session.componentWithChannels(channels);
-    const auto& descriptor = *session.collection().effects().front().descriptor->components()[static_cast<std::size_t>(component)];
-    const AAX_EProperty idProperty =
-        arguments.has("--audiosuite") ? AAX_eProperty_PlugInID_AudioSuite : AAX_eProperty_PlugInID_Native;
-    std::printf("%s %s, plug-in id '%s'\n", channels == 1 ? "mono" : "stereo",
-                arguments.has("--audiosuite") ? "AudioSuite" : "native",
-                fourCCText(static_cast<std::uint32_t>(descriptor.property(idProperty, 0))).c_str());
+    std::printf("%s\n", configurationText(session, channels, arguments.has("--audiosuite")).c_str());
     std::printf("%-15s %-32s %-6s %-7s %-9s %-20s %5s %s\n", "id", "name", "short", "unit", "value", "text", "steps",
                 "automatable");
     for (std::int32_t i = 0; i < instance.parameterCount(); ++i)
@@ -203,30 +210,12 @@ bool inputAudio(const Arguments& arguments, Audio* audio, std::string* error)
     return true;
 }
 
-void renderBlocks(aaxhost::HostedInstance& instance, Audio& audio, long block)
-{
-    const std::size_t channels = audio.channels.size();
-    std::vector<std::vector<float>> output(channels, std::vector<float>(audio.frames()));
-    std::vector<float*> in(channels), out(channels);
-    for (std::size_t start = 0; start < audio.frames(); start += static_cast<std::size_t>(block))
-    {
-        const std::size_t frames = std::min(static_cast<std::size_t>(block), audio.frames() - start);
-        for (std::size_t c = 0; c < channels; ++c)
-        {
-            in[c] = audio.channels[c].data() + start;
-            out[c] = output[c].data() + start;
-        }
-        instance.process(in.data(), out.data(), static_cast<std::int32_t>(frames));
-    }
-    audio.channels = std::move(output);
-}
-
 int render(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
     if (!parseOrFail(arguments, words, {"--in", "--signal", "--out", "--set", "--block", "--state"},
-                     {"--bypass", "--mono", "--stereo"}, 1, &error))
+                     {"--bypass", "--mono", "--stereo", "--audiosuite"}, 1, &error))
         return fail(error);
     if (!arguments.has("--out"))
         return fail("give --out FILE.wav");
@@ -239,11 +228,13 @@ int render(const std::vector<std::string>& words)
     AaxSession session;
     if (!openInstance(session, arguments, static_cast<int>(audio.channels.size()), audio.sampleRate, &error))
         return fail(error);
-    renderBlocks(session.instance(), audio, block);
+    const int channels = static_cast<int>(audio.channels.size());
+    std::printf("%s\n", configurationText(session, channels, arguments.has("--audiosuite")).c_str());
+    renderInBlocks(session.instance(), audio, block);
     if (!writeWav(arguments.value("--out"), audio, &error))
         return fail(error);
-    std::printf("rendered %zu frames, %zu channel(s), blocks of %ld, to %s\n", audio.frames(), audio.channels.size(),
-                block, arguments.value("--out").c_str());
+    std::printf("rendered %zu frames, %d channel(s), blocks of %ld with the transport playing at %.0f bpm, to %s\n",
+                audio.frames(), channels, block, kRenderTempo, arguments.value("--out").c_str());
     return 0;
 }
 
@@ -358,7 +349,7 @@ void printUsage()
                  "  tolvar-host aax describe BUNDLE\n"
                  "  tolvar-host aax params BUNDLE [--stereo|--mono] [--audiosuite] [--state FILE] [--set ID=VALUE ...]\n"
                  "  tolvar-host aax render BUNDLE --in FILE.wav|--signal NAME --out FILE.wav [--set ID=VALUE ...]\n"
-                 "                         [--bypass] [--block N] [--state FILE] [--mono|--stereo]\n"
+                 "                         [--bypass] [--block N] [--state FILE] [--mono|--stereo] [--audiosuite]\n"
                  "  tolvar-host aax save BUNDLE --state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
                  "  tolvar-host aax editor BUNDLE [--wakeups N]\n"
                  "  tolvar-host compare IN.wav OUT.wav\n"

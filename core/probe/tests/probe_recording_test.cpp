@@ -129,6 +129,92 @@ TEST_F(ProbeRecordingTest, DisplayRequestIsRecordedAsReceived)
     EXPECT_STREQ(call.writtenText, "0.5000");
 }
 
+struct FillCase
+{
+    VstInt32 opcode;
+    const char* written; // what the default shape answers for parameter 0
+};
+
+class ProbeFillBufferTest : public ProbeRecordingTest, public ::testing::WithParamInterface<FillCase>
+{
+};
+
+// A buffer that the host did not empty is seen as it came, so that an
+// adapter's test can tell an emptied buffer from a stale one.
+TEST_P(ProbeFillBufferTest, KeepsWhatTheBufferHeldAndWhatWasWritten)
+{
+    const FillCase& c = GetParam();
+    char buffer[64];
+    std::memset(buffer, 'Q', sizeof buffer);
+    buffer[0] = 'S';
+    char sent[probe::kDisplayBufferBytes];
+    std::memcpy(sent, buffer, sizeof sent);
+
+    dispatch(effect, c.opcode, 0, 0, buffer);
+    const Call call = calls().back();
+    EXPECT_EQ(call.opcode, c.opcode);
+    ASSERT_EQ(call.byteCount, probe::kDisplayBufferBytes);
+    EXPECT_EQ(std::memcmp(call.bytes, sent, sizeof sent), 0) << "the bytes before the probe's answer";
+    EXPECT_STREQ(buffer, c.written);
+    EXPECT_STREQ(call.writtenText, c.written);
+}
+
+TEST_P(ProbeFillBufferTest, EmptiedBufferIsSeenEmpty)
+{
+    char buffer[1024] = {};
+    dispatch(effect, GetParam().opcode, 0, 0, buffer);
+    const Call call = calls().back();
+    ASSERT_EQ(call.byteCount, probe::kDisplayBufferBytes);
+    for (std::size_t i = 0; i < call.byteCount; ++i)
+        EXPECT_EQ(call.bytes[i], 0) << "byte " << i;
+}
+
+std::string nameOfProbeFillBufferTest(const ::testing::TestParamInfo<ProbeFillBufferTest::ParamType>& info)
+{
+    return "Opcode" + std::to_string(info.param.opcode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opcodes, ProbeFillBufferTest,
+                         ::testing::Values(FillCase{effGetParamName, "Param0"}, FillCase{effGetParamLabel, ""},
+                                           FillCase{effGetParamDisplay, "0.000"},
+                                           FillCase{effGetProgramName, "Program0"}),
+                         nameOfProbeFillBufferTest);
+
+struct PointerArrivalCase
+{
+    const char* name;
+    VstInt32 opcode;
+    bool preset; // the host points the variable somewhere first, else sets it to null
+};
+
+class ProbePointerArrivalTest : public ProbeRecordingTest, public ::testing::WithParamInterface<PointerArrivalCase>
+{
+};
+
+// The pointer variable that effEditGetRect and effGetChunk write through is
+// recorded as the host had set it, before the probe stores its answer.
+TEST_P(ProbePointerArrivalTest, KeepsThePointerAsTheHostSetIt)
+{
+    const PointerArrivalCase& c = GetParam();
+    ERect hostsOwn{};
+    void* variable = c.preset ? static_cast<void*>(&hostsOwn) : nullptr;
+    dispatch(effect, c.opcode, 0, 0, &variable);
+    const Call call = calls().back();
+    EXPECT_EQ(call.ptr, static_cast<void*>(&variable));
+    EXPECT_EQ(call.byteCount, sizeof(void*));
+    EXPECT_EQ(probe::recordedPointer(call), c.preset ? static_cast<void*>(&hostsOwn) : nullptr);
+    EXPECT_NE(variable, static_cast<void*>(&hostsOwn)) << "the probe's answer replaced it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Opcodes, ProbePointerArrivalTest,
+                         ::testing::Values(PointerArrivalCase{"RectPreset", effEditGetRect, true},
+                                           PointerArrivalCase{"RectNull", effEditGetRect, false},
+                                           PointerArrivalCase{"ChunkPreset", effGetChunk, true},
+                                           PointerArrivalCase{"ChunkNull", effGetChunk, false}),
+                         [](const ::testing::TestParamInfo<PointerArrivalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct ChunkLengthCase
 {
     VstIntPtr length;

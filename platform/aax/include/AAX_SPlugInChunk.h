@@ -6,17 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct AAX_SPlugInChunkHeader
-{
-    std::int32_t fSize; // length of fData in bytes
-    std::int32_t fVersion;
-    AAX_CTypeID fManufacturerID;
-    AAX_CTypeID fProductID;
-    AAX_CTypeID fPlugInID;
-    AAX_CTypeID fChunkID;
-    unsigned char fName[32];
-};
-
 struct AAX_SPlugInChunk
 {
     std::int32_t fSize;
@@ -31,7 +20,6 @@ struct AAX_SPlugInChunk
 
 constexpr std::size_t kAAX_ChunkHeaderSize = 56;
 
-static_assert(sizeof(AAX_SPlugInChunkHeader) == kAAX_ChunkHeaderSize, "chunk header is 56 bytes");
 static_assert(offsetof(AAX_SPlugInChunk, fSize) == 0, "fSize at 0");
 static_assert(offsetof(AAX_SPlugInChunk, fVersion) == 4, "fVersion at 4");
 static_assert(offsetof(AAX_SPlugInChunk, fManufacturerID) == 8, "manufacturer at 8");

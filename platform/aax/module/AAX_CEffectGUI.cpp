@@ -1,5 +1,7 @@
 #include "AAX_CEffectGUI.h"
 
+#include "HostController.h"
+
 #include <string>
 
 AAX_CEffectGUI::~AAX_CEffectGUI()
@@ -10,12 +12,10 @@ AAX_CEffectGUI::~AAX_CEffectGUI()
 
 AAX_Result AAX_CEffectGUI::Initialize(IACFUnknown* hostContext)
 {
-    if (hostContext == nullptr)
+    AAX_IController* controller = AAX_FindController(hostContext);
+    if (controller == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    void* controller = nullptr;
-    if (hostContext->QueryInterface(kAAX_IID_Controller, &controller) != AAX_SUCCESS || controller == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    mController = static_cast<AAX_IController*>(controller);
+    mController = controller;
     mTransport = mController->GetTransport();
     ReleaseEffectParameters();
     if (IACFUnknown* parameters = mController->GetEffectParameters())

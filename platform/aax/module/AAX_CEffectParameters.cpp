@@ -1,5 +1,7 @@
 #include "AAX_CEffectParameters.h"
 
+#include "HostController.h"
+
 #include <cstring>
 #include <string>
 
@@ -37,16 +39,28 @@ std::uint32_t GetUint32(const std::uint8_t* bytes)
            | std::uint32_t(bytes[3]);
 }
 
+// Fills out from the parameter of the identifier; the SDK's results for an
+// unknown identifier and for a missing out.
+template <typename Out, typename Read>
+AAX_Result ReadParameter(const AAX_CParameterManager& manager, AAX_CParamID parameterID, Out* out, Read read)
+{
+    const AAX_IParameter* parameter = manager.GetParameterByID(parameterID);
+    if (parameter == nullptr)
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    if (out == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    *out = read(*parameter);
+    return AAX_SUCCESS;
+}
+
 } // namespace
 
 AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* hostContext)
 {
-    if (hostContext == nullptr)
+    AAX_IController* controller = AAX_FindController(hostContext);
+    if (controller == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    void* controller = nullptr;
-    if (hostContext->QueryInterface(kAAX_IID_Controller, &controller) != AAX_SUCCESS || controller == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    mController = static_cast<AAX_IController*>(controller);
+    mController = controller;
     void* automation = nullptr;
     if (hostContext->QueryInterface(kAAX_IID_AutomationDelegate, &automation) == AAX_SUCCESS)
         mAutomationDelegate = static_cast<AAX_IAutomationDelegate*>(automation);
@@ -127,48 +141,33 @@ AAX_Result AAX_CEffectParameters::GetParameterUnit(AAX_CParamID parameterID, AAX
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID parameterID,
                                                             AAX_CBoolean* automatable) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (parameter == nullptr || automatable == nullptr)
-        return parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_ERROR_NULL_OBJECT;
-    *automatable = parameter->Automatable() ? 1 : 0;
-    return AAX_SUCCESS;
+    return ReadParameter(mParameterManager, parameterID, automatable,
+                         [](const AAX_IParameter& p) { return static_cast<AAX_CBoolean>(p.Automatable() ? 1 : 0); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID parameterID, std::int32_t* steps) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (parameter == nullptr || steps == nullptr)
-        return parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_ERROR_NULL_OBJECT;
-    *steps = static_cast<std::int32_t>(parameter->GetNumberOfSteps());
-    return AAX_SUCCESS;
+    return ReadParameter(mParameterManager, parameterID, steps,
+                         [](const AAX_IParameter& p) { return static_cast<std::int32_t>(p.GetNumberOfSteps()); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID parameterID, AAX_EParameterType* type) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (parameter == nullptr || type == nullptr)
-        return parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_ERROR_NULL_OBJECT;
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return ReadParameter(mParameterManager, parameterID, type,
+                         [](const AAX_IParameter& p) { return p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID parameterID,
                                                                      double* value) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (parameter == nullptr || value == nullptr)
-        return parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return ReadParameter(mParameterManager, parameterID, value,
+                         [](const AAX_IParameter& p) { return p.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID parameterID, double* value) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (parameter == nullptr || value == nullptr)
-        return parameter == nullptr ? AAX_ERROR_INVALID_PARAMETER_ID : AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return ReadParameter(mParameterManager, parameterID, value,
+                         [](const AAX_IParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID parameterID, double value)

@@ -54,6 +54,47 @@ void notifyPlacement(HWND handle, const PlacementChange& change)
         sendToWindow(handle, WM_MOVE, 0, MAKELPARAM(placement.left, placement.top), ignored);
 }
 
+// There is no frame: the client area is the whole window.
+RECT clientRect(const WindowState&, const Window& window)
+{
+    const RECT& placement = window.placement;
+    return RECT{0, 0, placement.right - placement.left, placement.bottom - placement.top};
+}
+
+// Screen coordinates: the placements of the ancestors added up, the desktop
+// at the origin.
+RECT screenRect(const WindowState& state, const Window& window)
+{
+    RECT rect = window.placement;
+    for (auto parent = state.windows.find(window.parent); parent != state.windows.end();
+         parent = state.windows.find(parent->second->parent)) {
+        const RECT& offset = parent->second->placement;
+        rect.left += offset.left;
+        rect.right += offset.left;
+        rect.top += offset.top;
+        rect.bottom += offset.top;
+        if (parent->second->isDesktop)
+            break;
+    }
+    return rect;
+}
+
+// The rectangle that `compute` gives for a live window, under the mutex.
+BOOL answerRect(HWND handle, LPRECT rect, RECT (*compute)(const WindowState&, const Window&))
+{
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WindowState& state = windowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    Window* window = liveWindow(state, handle);
+    if (window == nullptr)
+        return FALSE;
+    *rect = compute(state, *window);
+    return TRUE;
+}
+
 } // namespace
 
 extern "C" {
@@ -118,49 +159,14 @@ BOOL WINAPI IsWindowVisible(HWND hWnd)
     return window != nullptr && visibleInTree(state, *window) ? TRUE : FALSE;
 }
 
-// There is no frame: the client area is the whole window.
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
 {
-    if (lpRect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WindowState& state = windowState();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    Window* window = liveWindow(state, hWnd);
-    if (window == nullptr)
-        return FALSE;
-    const RECT& placement = window->placement;
-    *lpRect = RECT{0, 0, placement.right - placement.left, placement.bottom - placement.top};
-    return TRUE;
+    return answerRect(hWnd, lpRect, clientRect);
 }
 
-// Screen coordinates: the placements of the ancestors added up, the desktop
-// at the origin.
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
 {
-    if (lpRect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WindowState& state = windowState();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    Window* window = liveWindow(state, hWnd);
-    if (window == nullptr)
-        return FALSE;
-    RECT rect = window->placement;
-    for (auto parent = state.windows.find(window->parent); parent != state.windows.end();
-         parent = state.windows.find(parent->second->parent)) {
-        const RECT& offset = parent->second->placement;
-        rect.left += offset.left;
-        rect.right += offset.left;
-        rect.top += offset.top;
-        rect.bottom += offset.top;
-        if (parent->second->isDesktop)
-            break;
-    }
-    *lpRect = rect;
-    return TRUE;
+    return answerRect(hWnd, lpRect, screenRect);
 }
 
 } // extern "C"
