@@ -47,7 +47,10 @@ EqualiserEffect::EqualiserEffect(audioMasterCallback host)
     effect_.object = this;
     effect_.uniqueID = kUniqueId;
     effect_.version = kEffectVersion;
-    for (int i = 0; i < kParameterCount; ++i) live_[i].store(bank_[0].values[i], std::memory_order_relaxed);
+    live_.setAll(bank_[0].values);
+    // No other thread knows the effect yet, so the chain gets a whole set
+    // here, and a reset that meets a set being written can keep this one.
+    chain_.reset(sampleRate_.load(std::memory_order_relaxed), live_);
     EditorWindowClass::addUser();
 }
 
@@ -65,12 +68,12 @@ VstIntPtr EqualiserEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr v
 void EqualiserEffect::setParameter(int index, float value)
 {
     if (!isValidParameter(index) || std::isnan(value)) return;
-    live_[index].store(clampNormalised(value), std::memory_order_relaxed);
+    live_.set(index, clampNormalised(value));
 }
 
 float EqualiserEffect::getParameter(int index) const
 {
-    return isValidParameter(index) ? live_[index].load(std::memory_order_relaxed) : 0.0f;
+    return isValidParameter(index) ? live_.get(index) : 0.0f;
 }
 
 void EqualiserEffect::processReplacing(float** inputs, float** outputs, VstInt32 frames)
@@ -112,13 +115,12 @@ void EqualiserEffect::resume()
 void EqualiserEffect::saveLiveValues()
 {
     Program& program = bank_[currentProgram()];
-    for (int i = 0; i < kParameterCount; ++i) program.values[i] = live_[i].load(std::memory_order_relaxed);
+    for (int i = 0; i < kParameterCount; ++i) program.values[i] = live_.get(i);
 }
 
 void EqualiserEffect::loadLiveValues()
 {
-    const Program& program = bank_[currentProgram()];
-    for (int i = 0; i < kParameterCount; ++i) live_[i].store(program.values[i], std::memory_order_relaxed);
+    live_.setAll(bank_[currentProgram()].values);
 }
 
 bool EqualiserEffect::setProgram(VstIntPtr program)

@@ -1,9 +1,10 @@
 // One instance of the equaliser as a VST 2 effect. Threads: processing runs
 // on the host's audio thread; parameter values may be set from any thread;
 // programs, chunks, texts and the editor come from the main thread. The live
-// parameter values are atomics that the audio thread reads once per
-// sub-block; everything the filters hold belongs to the audio thread alone,
-// and the other threads reach it only through those values and two atomic
+// parameter values are atomics that the audio thread takes as one whole set
+// once per sub-block, so a program change or a restored chunk is heard all at
+// once; everything the filters hold belongs to the audio thread alone, and
+// the other threads reach it only through those values and two atomic
 // requests (a new sample rate, a reset on resume).
 #pragma once
 
@@ -23,6 +24,13 @@ constexpr char kVendorName[] = "ZRVtonecraft";
 constexpr char kProductName[] = "ZRV Tarvine2";
 constexpr VstInt32 kUniqueId = vstFourCC('Z', 'z', 'T', 'V');
 constexpr VstInt32 kEffectVersion = 1;
+
+// What the audio thread shares with the others is a lock-free atomic in
+// both trees, so processing never waits for a lock hidden in the library.
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free
+                  && std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free
+                  && std::atomic<VstIntPtr>::is_always_lock_free,
+              "the audio thread's shared values must be lock-free");
 
 class EqualiserEffect
 {

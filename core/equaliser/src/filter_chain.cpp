@@ -72,9 +72,12 @@ void FilterChain::updateBand(int b)
 
 void FilterChain::readParameters(const LiveParameters& live)
 {
+    // While a whole set is being written, this sub-block keeps the last one.
+    ParameterValues next;
+    if (!live.read(next)) return;
     bandChanged_.fill(false);
     for (int p = 0; p < kParameterCount; ++p) {
-        const float v = live[p].load(std::memory_order_relaxed);
+        const float v = next[p];
         if (v == values_[p]) continue;
         values_[p] = v;
         if (kBandOfParameter[p] != kNone)
@@ -91,7 +94,7 @@ void FilterChain::reset(double sampleRate, const LiveParameters& live)
     sampleRate_ = sampleRate;
     glideStep_.smoothing = 1.0 - std::exp(-kSubBlock / (kGlideSeconds * sampleRate));
     glideStep_.fade = std::min(1.0, kSubBlock / (kFadeSeconds * sampleRate));
-    for (int p = 0; p < kParameterCount; ++p) values_[p] = live[p].load(std::memory_order_relaxed);
+    live.read(values_); // a set still being written arrives with the next sub-block
     for (int b = 0; b < kBandCount; ++b) {
         updateBand(b);
         bands_[b].snap(sampleRate);

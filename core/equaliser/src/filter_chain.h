@@ -1,18 +1,16 @@
 // The whole signal path for two channels: low cut, low shelf, three peaks,
-// high shelf, high cut and output gain. Owned by the audio thread: it reads
-// the live parameter values once per sub-block and keeps everything else to
-// itself.
+// high shelf, high cut and output gain. Owned by the audio thread: it takes a
+// whole set of the live parameter values once per sub-block and keeps
+// everything else to itself.
 #pragma once
 
 #include "band.h"
+#include "live_parameters.h"
 #include "parameter_table.h"
 
 #include <array>
-#include <atomic>
 
 namespace tarvine {
-
-using LiveParameters = std::array<std::atomic<float>, kParameterCount>;
 
 constexpr int kBandCount = 7;
 
@@ -21,7 +19,8 @@ class FilterChain
 public:
     FilterChain();
 
-    // Clears the filter memory and jumps every setting to the live values.
+    // Clears the filter memory and jumps every setting to the live values
+    // (to the last whole set taken, while a new set is being written).
     void reset(double sampleRate, const LiveParameters& live);
 
     // Reads both inputs of each sample before writing either output, so the

@@ -213,7 +213,7 @@ std::string caseName(const testing::TestParamInfo<std::tuple<std::size_t, double
 
 INSTANTIATE_TEST_SUITE_P(EqualiserBandTypes, EqualiserResponseTest,
                          testing::Combine(testing::Range<std::size_t>(0, responseCases().size()),
-                                          testing::Values(15000.0, 44100.0, 96000.0, 192000.0)),
+                                          testing::Values(15000.0, 44100.0, 96000.0, 192000.0, 200000.0)),
                          caseName);
 
 } // namespace
