@@ -2,35 +2,15 @@
 // juce::AudioProcessor's last slot, in the primary table: code built against
 // an older copy of the class must reach the same operations.
 #include "processor/TolvarAudioProcessor.h"
+#include "VirtualSlot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// A pointer to a virtual member function holds 1 + the byte offset of its
-// slot in the table; the adjustment is 0 for the primary table.
-struct MemberPointer
-{
-    std::uintptr_t slotOrAddress;
-    std::ptrdiff_t thisAdjustment;
-};
-
-template <typename Member>
-std::ptrdiff_t slotOf (Member member)
-{
-    static_assert (sizeof (Member) == sizeof (MemberPointer), "a pointer to member function is two words");
-    MemberPointer representation {};
-    std::memcpy (&representation, &member, sizeof representation);
-
-    if ((representation.slotOrAddress & 1u) == 0 || representation.thisAdjustment != 0)
-        return -1; // not virtual, or not in the primary table
-
-    return static_cast<std::ptrdiff_t> ((representation.slotOrAddress - 1) / sizeof (void*));
-}
+using tolvartesting::slotOf;
 
 TEST (VirtualSlots, OwnOperationsFollowTheProcessorsInTheirOrder)
 {

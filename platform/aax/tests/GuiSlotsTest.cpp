@@ -2,33 +2,15 @@
 // slots 0 to 12 keep their order, and the library base's own operations
 // follow in theirs.
 #include "AAX_CEffectGUI.h"
+#include "VirtualSlot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// A pointer to a virtual member function holds 1 + the byte offset of its
-// slot; its adjustment is 0 for the primary table.
-struct MemberPointer
-{
-    std::uintptr_t slotOrAddress;
-    std::ptrdiff_t thisAdjustment;
-};
-
-template <typename Member>
-std::ptrdiff_t slotOf(Member member)
-{
-    static_assert(sizeof(Member) == sizeof(MemberPointer), "a pointer to member function is two words");
-    MemberPointer representation{};
-    std::memcpy(&representation, &member, sizeof representation);
-    if ((representation.slotOrAddress & 1u) == 0 || representation.thisAdjustment != 0)
-        return -1;
-    return static_cast<std::ptrdiff_t>((representation.slotOrAddress - 1) / sizeof(void*));
-}
+using tolvartesting::slotOf;
 
 // Reaches the protected operations.
 struct Slots : AAX_CEffectGUI
