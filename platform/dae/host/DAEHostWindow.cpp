@@ -1,0 +1,42 @@
+#include "DAEHostWindow.h"
+
+namespace {
+constexpr char kHostWindowClass[] = "DAEHostWindowClass";
+int gLiveWindows = 0;
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HINSTANCE HostInstance()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&gLiveWindows), &module);
+    return module;
+}
+}  // namespace
+
+DAEHostWindow::DAEHostWindow(int width, int height)
+{
+    if (gLiveWindows++ == 0) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = HostWindowProc;
+        windowClass.hInstance = HostInstance();
+        windowClass.lpszClassName = kHostWindowClass;
+        RegisterClassA(&windowClass);
+    }
+    fWindow = CreateWindowExA(0, kHostWindowClass, "DAE Host", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr,
+                              nullptr, HostInstance(), nullptr);
+    fPort = HostExtNewPort(fWindow);
+}
+
+DAEHostWindow::~DAEHostWindow()
+{
+    HostExtDisposePort(fPort);
+    if (fWindow != nullptr)
+        DestroyWindow(fWindow);
+    if (--gLiveWindows == 0)
+        UnregisterClassA(kHostWindowClass, HostInstance());
+}

@@ -1,0 +1,3 @@
+#include "DAEModule.h"
+
+CEffectGroup* gProcessGroup = nullptr;

@@ -1,0 +1,68 @@
+// The view rectangle and port, and the "All " chunk routed to the wrapper.
+#include "CWrapperProcess.h"
+
+#include <cstdio>
+
+#include "dae_host_ext.h"
+
+void CWrapperProcess::GetViewRect(Rect* viewRect)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (wrapper)
+        wrapper->GetEditorSize(&width, &height);
+    if (viewRect != nullptr) {
+        viewRect->top = 0;
+        viewRect->left = 0;
+        viewRect->bottom = static_cast<int16_t>(height);
+        viewRect->right = static_cast<int16_t>(width);
+    }
+    std::fprintf(stderr, "CWrapperProcess::GetViewRect x=%d y=%d\n", static_cast<int>(width),
+                 static_cast<int>(height));
+}
+
+void CWrapperProcess::SetViewPort(GrafPtr port)
+{
+    CProcess::SetViewPort(port);
+}
+
+void CWrapperProcess::AttachEditorToPort(GrafPtr port)
+{
+    if (!wrapper)
+        return;
+    if (port == nullptr) {
+        wrapper->CloseEditor();
+        return;
+    }
+    // The core never gets a null parent for its editor.
+    HWND window = HostExtGetNativeWindow(port);
+    if (window != nullptr)
+        wrapper->OpenEditor(window);
+}
+
+int32_t CWrapperProcess::GetChunk(OSType chunkID, SFicPlugInChunk* chunk)
+{
+    if (chunkID != kStateChunkID)
+        return CProcess::GetChunk(chunkID, chunk);
+    if (chunk == nullptr || !wrapper)
+        return 0;
+    // Every save sizes the block afresh, as the core expects to be asked.
+    int32_t size = 0;
+    wrapper->GetChunkSize(&size);
+    static_cast<void>(size);
+    // The record has room for the size registered at construction only; a
+    // block that grew since then is refused (all zero) rather than overrun.
+    const int32_t written = wrapper->GetChunk(chunk->fData, registeredChunkSize);
+    chunk->fSize = (written != 0 ? written : registeredChunkSize) + kFicPlugInChunkHeaderSize;
+    return 0;
+}
+
+int32_t CWrapperProcess::SetChunk(OSType chunkID, SFicPlugInChunk* chunk)
+{
+    if (chunkID != kStateChunkID)
+        return CProcess::SetChunk(chunkID, chunk);
+    if (chunk == nullptr || !wrapper)
+        return 0;
+    wrapper->SetChunk(chunk->fData, chunk->fSize - kFicPlugInChunkHeaderSize);
+    return 0;
+}

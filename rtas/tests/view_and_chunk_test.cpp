@@ -1,0 +1,261 @@
+// The view the host sizes and attaches, and the "All " chunk through the
+// process's chunk entries.
+#include "module_test_support.h"
+
+#include <cstring>
+
+#include "dae_host_ext.h"
+
+namespace {
+
+using ViewTest = ModuleTest;
+using ChunkTest = ModuleTest;
+
+constexpr OSType kStateChunk = DAEFourCC("All ");
+constexpr int32_t kHeader = 56;
+
+int32_t RecordSize(const std::vector<unsigned char>& record)
+{
+    int32_t size = 0;
+    std::memcpy(&size, record.data(), sizeof size);
+    return size;
+}
+
+void PutBigEndian(std::vector<unsigned char>& block, std::size_t at, std::uint32_t value)
+{
+    for (int byte = 0; byte < 4; ++byte)
+        block[at + static_cast<std::size_t>(byte)] = static_cast<unsigned char>(value >> (24 - 8 * byte));
+}
+
+std::uint32_t FloatBits(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST_F(ViewTest, GetViewRectReportsTheEditorSizeAndTracesIt)
+{
+    struct Case {
+        bool hasEditor;
+        int16_t width;
+        int16_t height;
+    };
+    const Case cases[] = {{true, 500, 300}, {true, 640, 200}};
+    for (const Case& c : cases) {
+        probe::reset();
+        Shape().flags = effFlagsCanReplacing | (c.hasEditor ? effFlagsHasEditor : 0);
+        Shape().editorRect = ERect{0, 0, c.height, c.width};
+        auto process = CreateProcess(kStereoType);
+        testing::internal::CaptureStderr();
+        const Rect rect = process->ViewRect();
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.right, c.width);
+        EXPECT_EQ(rect.bottom, c.height);
+        EXPECT_EQ(trace, "CWrapperProcess::GetViewRect x=" + std::to_string(c.width) +
+                             " y=" + std::to_string(c.height) + "\n");
+    }
+}
+
+TEST_F(ViewTest, WithoutACoreTheViewIsEmpty)
+{
+    ASSERT_TRUE(SetDllDirectoryA(PROBE_NO_ENTRY_DIR));
+    auto process = CreateProcess(kStereoType);
+    testing::internal::CaptureStderr();
+    const Rect rect = process->ViewRect();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "CWrapperProcess::GetViewRect x=0 y=0\n");
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(rect.bottom, 0);
+}
+
+TEST_F(ViewTest, APortOpensTheEditorAndNoPortClosesIt)
+{
+    struct Case {
+        int32_t type;
+        const char* trace;
+    };
+    const Case cases[] = {{kStereoType, "CWrapperRTASProcess::SetViewPort\n"}, {kAudioSuiteType, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        probe::reset();
+        Shape().flags = effFlagsCanReplacing | effFlagsHasEditor;
+        auto process = CreateProcess(c.type);
+        probe::clearCalls(Probe());
+        testing::internal::CaptureStderr();
+        process->OpenView(500, 300);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.trace);
+        const auto opens = DispatcherCalls(effEditOpen);
+        ASSERT_EQ(opens.size(), 1u);
+        EXPECT_NE(opens[0].ptr, nullptr);
+        EXPECT_TRUE(DispatcherCalls(effEditClose).empty());
+
+        testing::internal::CaptureStderr();
+        process->CloseView();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.trace);
+        EXPECT_EQ(DispatcherCalls(effEditClose).size(), 1u);
+    }
+}
+
+TEST_F(ViewTest, APortWithoutANativeWindowOpensNothing)
+{
+    Shape().flags = effFlagsCanReplacing | effFlagsHasEditor;
+    auto process = CreateProcess(kStereoType);
+    GrafPtr port = HostExtNewPort(nullptr);
+    probe::clearCalls(Probe());
+    testing::internal::CaptureStderr();
+    process->Process()->SetViewPort(port);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(DispatcherCalls(effEditOpen).empty());
+    HostExtDisposePort(port);
+}
+
+TEST_F(ViewTest, HostIdleReachesTheOpenEditorTwiceUnlessAnOfflineProcessIsHeldBack)
+{
+    struct Case {
+        int32_t type;
+        int32_t inhibit;
+        std::size_t editorIdles;
+    };
+    const Case cases[] = {
+        {kStereoType, 0, 2}, {kStereoType, 1, 2}, {kAudioSuiteType, 0, 2}, {kAudioSuiteType, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.inhibit);
+        probe::reset();
+        Shape().flags = effFlagsCanReplacing | effFlagsHasEditor;
+        auto process = CreateProcess(c.type);
+        testing::internal::CaptureStderr();
+        process->OpenView(500, 300);
+        testing::internal::GetCapturedStderr();
+        process->Process()->SetInhibitIdle(c.inhibit);
+        probe::clearCalls(Probe());
+        process->Idle();
+        EXPECT_EQ(DispatcherCalls(effEditIdle).size(), c.editorIdles);
+        testing::internal::CaptureStderr();
+        process->CloseView();
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST_F(ChunkTest, TheRecordCarriesTheBlockBehindTheHeader)
+{
+    struct Case {
+        const char* what;
+        bool programChunks;
+        std::size_t coreChunkBytes;
+        int32_t recordSize;
+    };
+    const Case cases[] = {{"parameter form", false, 0, 224}, {"core chunk", true, 100, 164}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe::reset();
+        Shape().numParams = 3;
+        Shape().numPrograms = 2;
+        if (c.programChunks) {
+            Shape().flags |= effFlagsProgramChunks;
+            Shape().chunkBytes.assign(c.coreChunkBytes, 0x5a);
+        }
+        auto process = CreateProcess(kStereoType);
+        int32_t size = 0;
+        EXPECT_EQ(process->ChunkSize(kStateChunk, &size), kDAENoError);
+        EXPECT_EQ(size, c.recordSize);
+        int32_t result = -1;
+        const std::vector<unsigned char> record = process->GetChunk(kStateChunk, &result);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(record.size(), static_cast<std::size_t>(c.recordSize));
+        EXPECT_EQ(RecordSize(record), c.recordSize);
+        if (c.programChunks) {
+            const unsigned char tail[8] = {0, 0, 0x30, 0, 0, 0, 0x30, 0};
+            EXPECT_EQ(std::memcmp(record.data() + record.size() - 8, tail, 8), 0);
+            // Restoring hands the core its own bytes and selects no program.
+            probe::clearCalls(Probe());
+            EXPECT_EQ(process->SetChunkRecord(kStateChunk, record), 0);
+            const auto sets = DispatcherCalls(effSetChunk);
+            ASSERT_EQ(sets.size(), 1u);
+            EXPECT_EQ(sets[0].value, 100);
+            EXPECT_TRUE(DispatcherCalls(effSetProgram).empty());
+        } else {
+            const unsigned char counts[8] = {0, 0, 0, 3, 0, 0, 0, 2};
+            EXPECT_EQ(std::memcmp(record.data() + kHeader, counts, 8), 0);
+        }
+    }
+}
+
+TEST_F(ChunkTest, WithoutACoreTheBlockIsEightZeroBytes)
+{
+    ASSERT_TRUE(SetDllDirectoryA(PROBE_NO_ENTRY_DIR));
+    auto process = CreateProcess(kStereoType);
+    const std::vector<unsigned char> record = process->GetChunk(kStateChunk);
+    ASSERT_EQ(record.size(), 64u);
+    EXPECT_EQ(RecordSize(record), 64);
+    EXPECT_EQ(std::vector<unsigned char>(record.begin() + kHeader, record.end()), std::vector<unsigned char>(8, 0));
+    EXPECT_EQ(process->SetChunkRecord(kStateChunk, record), 0);
+}
+
+TEST_F(ChunkTest, ARecordTooShortForABlockIsIgnored)
+{
+    Shape().numParams = 3;
+    Shape().numPrograms = 2;
+    auto process = CreateProcess(kStereoType);
+    std::vector<unsigned char> record = process->GetChunk(kStateChunk);
+    const int32_t shortSize = 60;
+    std::memcpy(record.data(), &shortSize, sizeof shortSize);
+    probe::clearCalls(Probe());
+    EXPECT_EQ(process->SetChunkRecord(kStateChunk, record), 0);
+    EXPECT_TRUE(DispatcherCalls(effSetProgram).empty());
+    EXPECT_TRUE(CallsOf(probe::CallKind::SetParameter).empty());
+}
+
+TEST_F(ChunkTest, OtherChunkIdsAreTheLibrarys)
+{
+    auto process = CreateProcess(kStereoType);
+    int32_t size = 0;
+    EXPECT_EQ(process->ChunkSize(DAEFourCC("Xyz "), &size), kDAEChunkNotFound);
+    int32_t result = 0;
+    EXPECT_TRUE(process->GetChunk(DAEFourCC("Xyz "), &result).empty());
+    EXPECT_EQ(result, kDAEChunkNotFound);
+    // The library's own chunk of control values still works beside ours.
+    process->SetControlValue(2, 12345);
+    const std::vector<unsigned char> controls = process->GetChunk(kDAEControlsChunkID, &result);
+    EXPECT_EQ(result, kDAENoError);
+    EXPECT_FALSE(controls.empty());
+}
+
+// The block the other module stores for a core of 3 parameters and 2
+// programs, written out byte by byte: it restores here and saves back the same.
+TEST_F(ChunkTest, AParameterFormBlockFromTheOtherModuleRoundTripsByteForByte)
+{
+    Shape().numParams = 3;
+    Shape().numPrograms = 2;
+    auto process = CreateProcess(kStereoType);
+
+    std::vector<unsigned char> block(168, 0);
+    PutBigEndian(block, 0, 3);
+    PutBigEndian(block, 4, 2);
+    const char* names[2] = {"Warm", "Bright"};
+    // The probe keeps one set of values for all its programs, so both
+    // programs carry the same values for the save to give them back.
+    const float values[2][3] = {{0.25f, 0.125f, 0.75f}, {0.25f, 0.125f, 0.75f}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::size_t at = 8 + p * 76;
+        std::memcpy(block.data() + at, names[p], std::strlen(names[p]));
+        for (std::size_t j = 0; j < 3; ++j)
+            PutBigEndian(block, at + 64 + 4 * j, FloatBits(values[p][j]));
+    }
+    PutBigEndian(block, 160, 0x2001);
+    PutBigEndian(block, 164, 1);
+
+    EXPECT_EQ(process->SetChunk(kStateChunk, block.data(), static_cast<int32_t>(block.size())), 0);
+    EXPECT_EQ(probe::currentProgram(Probe()), 1);
+    EXPECT_EQ(probe::programName(Probe(), 0), "Warm");
+    EXPECT_FLOAT_EQ(probe::parameterValue(Probe(), 1), 0.125f);
+
+    const std::vector<unsigned char> record = process->GetChunk(kStateChunk);
+    ASSERT_EQ(record.size(), 224u);
+    for (std::size_t at = 0; at < block.size(); ++at)
+        ASSERT_EQ(record[kHeader + at], block[at]) << "byte " << at;
+}
+
+} // namespace

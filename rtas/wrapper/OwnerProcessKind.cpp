@@ -1,0 +1,8 @@
+#include "OwnerProcessKind.h"
+
+#include "CEffectProcess.h"
+
+bool IsAudioSuiteOwner(const CEffectProcess* owner)
+{
+    return owner != nullptr && owner->GetProcessType() == kDAEProcessKindAudioSuite;
+}
