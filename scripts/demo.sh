@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the x86-64 tree and runs the AAX module
-# with the equaliser through the command-line host.
+# Sets up what is missing, builds both trees, runs the AAX module with the
+# equaliser through the command-line host, then moves a saved state between
+# the AAX and the RTAS module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,15 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 ./scripts/setup.sh --check || as_root ./scripts/setup.sh
 
-cmake --preset x64 >/dev/null
-cmake --build --preset x64 -j "$(nproc)" >/dev/null
-exec platform/host/demo.sh build/x64
+for preset in x64 i386; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
+done
+platform/host/demo.sh build/x64
+
+printf '\n=== the RTAS module (i386) as the DAE host sees it\n'
+build/i386/platform/host-rtas/tolvar-host-rtas --core-dir build/i386/core --list build/i386/rtas/Wrapper.dpm \
+  2>/dev/null | head -12
+
+printf '\n=== one state, both modules\n'
+./scripts/cross_module_state.sh

@@ -25,8 +25,14 @@ for preset in "${presets[@]}"; do
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
 done
 
+echo "=== cross-module state"
+if ! ./scripts/cross_module_state.sh 2>&1 | tee build/logs/cross-module.log; then
+  status=1
+fi
+
 echo
 echo "=== summary"
+echo "--- cross-module state (x64 and i386): $(grep -c '^passed:' build/logs/cross-module.log) checks passed, $(grep -c '^failed:' build/logs/cross-module.log) failed"
 for preset in "${presets[@]}"; do
   echo "--- $preset"
   if [ -f "build/logs/$preset-test.log" ]; then

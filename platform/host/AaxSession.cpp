@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace tolvarhost {
@@ -98,6 +100,8 @@ bool AaxSession::applyOptions(const Arguments& arguments, std::string* error)
 {
     if (arguments.has("--state") && !loadState(arguments.value("--state"), error))
         return false;
+    if (arguments.has("--core-state") && !loadCoreState(arguments.value("--core-state"), error))
+        return false;
     for (const std::string& assignment : arguments.values("--set"))
         if (!setParameter(assignment, error))
             return false;
@@ -144,6 +148,45 @@ bool AaxSession::saveState(const std::string& path, std::string* error)
         chunks.push_back(std::move(chunk));
     }
     return writeStateFile(path, chunks, error);
+}
+
+bool AaxSession::loadCoreState(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        *error = "cannot read " + path;
+        return false;
+    }
+    const std::vector<std::uint8_t> block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const AAX_Result result = instance_->loadChunk(kCoreStateChunk, block);
+    if (result != AAX_SUCCESS)
+    {
+        *error = "the module refused the core state of " + path + " (result " + std::to_string(result) + ")";
+        return false;
+    }
+    settled_ = true;
+    pump(kSettleMilliseconds);
+    return true;
+}
+
+bool AaxSession::saveCoreState(const std::string& path, std::string* error)
+{
+    std::vector<std::uint8_t> block;
+    const AAX_Result result = instance_->saveChunk(kCoreStateChunk, &block);
+    if (result != AAX_SUCCESS)
+    {
+        *error = "the module gave no chunk 'All ' (result " + std::to_string(result) + ")";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    if (!out)
+    {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 bool AaxSession::setParameter(const std::string& assignment, std::string* error)

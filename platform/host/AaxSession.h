@@ -37,6 +37,10 @@ public:
     bool applyOptions(const Arguments& arguments, std::string* error);
     bool loadState(const std::string& path, std::string* error);
     bool saveState(const std::string& path, std::string* error);
+    // The core state block alone (the data of chunk "All "), the bytes that
+    // the RTAS module's "Complete State" carries too.
+    bool loadCoreState(const std::string& path, std::string* error);
+    bool saveCoreState(const std::string& path, std::string* error);
     // ID=VALUE with VALUE a normalized value from 0 to 1.
     bool setParameter(const std::string& assignment, std::string* error);
 

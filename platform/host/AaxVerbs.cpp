@@ -159,7 +159,8 @@ int params(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
-    if (!parseOrFail(arguments, words, {"--set", "--state"}, {"--stereo", "--mono", "--audiosuite"}, 1, &error))
+    if (!parseOrFail(arguments, words, {"--set", "--state", "--core-state"}, {"--stereo", "--mono", "--audiosuite"}, 1,
+                     &error))
         return fail(error);
     const int channels = arguments.has("--mono") ? 1 : 2;
     AaxSession session;
@@ -214,7 +215,7 @@ int render(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
-    if (!parseOrFail(arguments, words, {"--in", "--signal", "--out", "--set", "--block", "--state"},
+    if (!parseOrFail(arguments, words, {"--in", "--signal", "--out", "--set", "--block", "--state", "--core-state"},
                      {"--bypass", "--mono", "--stereo", "--audiosuite"}, 1, &error))
         return fail(error);
     if (!arguments.has("--out"))
@@ -242,11 +243,12 @@ int save(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
-    if (!parseOrFail(arguments, words, {"--state", "--set"}, {"--mono", "--stereo"}, 1, &error))
+    if (!parseOrFail(arguments, words, {"--state", "--core-state", "--set"}, {"--mono", "--stereo"}, 1, &error))
         return fail(error);
-    if (!arguments.has("--state"))
-        return fail("give --state FILE");
-    const std::string path = arguments.value("--state");
+    if (arguments.has("--state") == arguments.has("--core-state"))
+        return fail("give --state FILE or --core-state FILE");
+    const bool coreStateOnly = arguments.has("--core-state");
+    const std::string path = arguments.value(coreStateOnly ? "--core-state" : "--state");
     Arguments setOnly;
     std::vector<std::string> setWords;
     for (const std::string& assignment : arguments.values("--set"))
@@ -256,8 +258,9 @@ int save(const std::vector<std::string>& words)
     if (!session.open(arguments.positional()[0], &error))
         return fail(error);
     const int component = session.componentWithChannels(arguments.has("--mono") ? 1 : 2);
-    if (!session.createInstance(component, kDefaultSampleRate, &error) || !session.applyOptions(setOnly, &error) ||
-        !session.saveState(path, &error))
+    if (!session.createInstance(component, kDefaultSampleRate, &error) || !session.applyOptions(setOnly, &error))
+        return fail(error);
+    if (!(coreStateOnly ? session.saveCoreState(path, &error) : session.saveState(path, &error)))
         return fail(error);
     std::printf("saved the state to %s\n", path.c_str());
     return 0;
@@ -347,10 +350,12 @@ void printUsage()
     std::fprintf(stderr,
                  "usage:\n"
                  "  tolvar-host aax describe BUNDLE\n"
-                 "  tolvar-host aax params BUNDLE [--stereo|--mono] [--audiosuite] [--state FILE] [--set ID=VALUE ...]\n"
+                 "  tolvar-host aax params BUNDLE [--stereo|--mono] [--audiosuite] [--state FILE|--core-state FILE]\n"
+                 "                         [--set ID=VALUE ...]\n"
                  "  tolvar-host aax render BUNDLE --in FILE.wav|--signal NAME --out FILE.wav [--set ID=VALUE ...]\n"
-                 "                         [--bypass] [--block N] [--state FILE] [--mono|--stereo] [--audiosuite]\n"
-                 "  tolvar-host aax save BUNDLE --state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
+                 "                         [--bypass] [--block N] [--state FILE|--core-state FILE] [--mono|--stereo]\n"
+                 "                         [--audiosuite]\n"
+                 "  tolvar-host aax save BUNDLE --state FILE|--core-state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
                  "  tolvar-host aax editor BUNDLE [--wakeups N]\n"
                  "  tolvar-host compare IN.wav OUT.wav\n"
                  "VALUE is a normalized value from 0 to 1; signals: %s\n",
