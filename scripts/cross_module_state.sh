@@ -31,4 +31,6 @@ expect "AAX state restores in the RTAS module" "$listing" "24: Output Gain = \+1
 listing=$("$aax_host" aax params "$aax_bundle" --core-state "$work/from-rtas.block")
 expect "RTAS state restores in the AAX module" "$listing" "^24 +24: Output Gain .*-19\.2dB"
 
-cmp -s "$work/from-aax.block" "$work/from-rtas.block" && { echo "failed: the two states should differ"; exit 1; }
+if cmp -s "$work/from-aax.block" "$work/from-rtas.block"; then
+  echo "failed: the two saved states should differ"; exit 1
+fi

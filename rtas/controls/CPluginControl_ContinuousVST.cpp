@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "CPluginWrapperInterface.h"
+#include "ControlNumbers.h"
 #include "ControlValueMapping.h"
 #include "ValueText.h"
 #include "vst2/vst2.h"
 
 namespace {
-
-// The control number of core parameter 0; control 1 is the master bypass.
-constexpr std::int32_t kFirstCoreControl = 2;
 
 // The reciprocal of the core's float step, truncated. A step of 0, a
 // negative one or one whose reciprocal leaves int32 has no meaningful count;
@@ -32,7 +30,7 @@ CPluginControl_ContinuousVST::CPluginControl_ContinuousVST(std::int32_t controlN
 {
     if (wrapper == nullptr)
         return;
-    const std::int32_t index = GetControlNumber() - kFirstCoreControl;
+    const std::int32_t index = GetControlNumber() - rtas::kFirstCoreControl;
     const float coreValue = wrapper->GetParameter(index);
     const std::int32_t value = ConvertRealToControlValue(coreValue);
     SetDefaultValue(value);
@@ -59,7 +57,7 @@ void CPluginControl_ContinuousVST::GetValueString(char* text, std::int32_t maxLe
     if (wrapper == nullptr)
         return;
     const float coreValue = static_cast<float>(ConvertControlValueToReal(value));
-    rtas::WriteValueText(*wrapper, GetControlNumber() - kFirstCoreControl, coreValue, text, maxLength);
+    rtas::WriteValueText(*wrapper, GetControlNumber() - rtas::kFirstCoreControl, coreValue, text, maxLength);
 }
 
 std::int32_t CPluginControl_ContinuousVST::ConvertRealToControlValue(double real) const

@@ -1,13 +1,8 @@
 #include "CPluginControl_DiscreteVST.h"
 
 #include "CPluginWrapperInterface.h"
+#include "ControlNumbers.h"
 #include "ValueText.h"
-
-namespace {
-
-constexpr std::int32_t kFirstCoreControl = 2;
-
-} // namespace
 
 CPluginControl_DiscreteVST::CPluginControl_DiscreteVST(std::int32_t controlNumber, const char* name,
                                                        CPluginWrapperInterface* wrapper_, std::int32_t minInteger,
@@ -16,7 +11,7 @@ CPluginControl_DiscreteVST::CPluginControl_DiscreteVST(std::int32_t controlNumbe
 {
     if (wrapper == nullptr)
         return;
-    const std::int32_t index = GetControlNumber() - kFirstCoreControl;
+    const std::int32_t index = GetControlNumber() - rtas::kFirstCoreControl;
     const float coreValue = wrapper->GetParameter(index);
     const std::int32_t steps = GetNumSteps();
     // The integer is a step number counted from 0; an empty range starts at 0.
@@ -51,5 +46,5 @@ void CPluginControl_DiscreteVST::GetValueString(char* text, std::int32_t maxLeng
         const float start = static_cast<float>(static_cast<double>(ConvertControlValueToInt(value)) / n);
         coreValue = static_cast<float>(static_cast<double>(start) + 0.5 / n);
     }
-    rtas::WriteValueText(*wrapper, GetControlNumber() - kFirstCoreControl, coreValue, text, maxLength);
+    rtas::WriteValueText(*wrapper, GetControlNumber() - rtas::kFirstCoreControl, coreValue, text, maxLength);
 }

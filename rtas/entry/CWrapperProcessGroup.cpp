@@ -64,8 +64,8 @@ void CWrapperProcessGroup::CreateEffectTypes()
         type->SetTypeAttribute(kTypeAttribute);
         type->DefineStemFormats(row.inputFormat, row.outputFormat, kStemFormatArgument);
         type->DefineCreateProcess(row.factory);
-        AddEffectType(type.get());
-        type.release();
+        // The group owns the type from the call on, also when adding fails.
+        AddEffectType(type.release());
     }
 }
 

@@ -1,12 +1,14 @@
 #include "CWrapperProcess.h"
 
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "CPluginControl_ContinuousVST.h"
 #include "CPluginControl_DiscreteVST.h"
 #include "CPluginControl_OnOff.h"
 #include "ControlName.h"
+#include "ControlNumbers.h"
 #include "ProcessLimits.h"
 #include "vst2/vst2.h"
 
@@ -14,8 +16,6 @@ namespace {
 
 constexpr const char* kCoreFileName = "ZRV Tarvine2.dll";
 constexpr const char* kMasterBypassName = "Master Bypass\nMstr Byp\nMBYP";
-constexpr int32_t kMasterBypassControl = 1;
-constexpr int32_t kFirstCoreControl = 2;
 constexpr std::size_t kParamNameSize = 32;
 constexpr const char* kStateChunkName = "Complete State";
 
@@ -29,6 +29,10 @@ std::unique_ptr<float[]> NewClearedBuffer()
 CWrapperProcess::CWrapperProcess()
 {
     wrapper.reset(CreatePluginWrapper(static_cast<CEffectProcess*>(this)));
+    // The wrapper answers an exhausted memory with null; the library expects
+    // the allocation failure itself.
+    if (!wrapper)
+        throw std::bad_alloc();
     wrapper->SetCallback(static_cast<CPluginWrapperCallback*>(this));
     wrapper->LoadCore(kCoreFileName);
 
@@ -68,11 +72,10 @@ void CWrapperProcess::BuildControls()
 {
     const int32_t numParams = wrapper->GetNumParams();
 
-    std::unique_ptr<CPluginControl> bypass(
-        new CPluginControl_OnOff(kMasterBypassControl, kMasterBypassName, false, true));
-    AddControl(bypass.get());
-    bypass.release();
-    DefineMasterBypassControl(kMasterBypassControl);
+    // The library owns a control from the moment it is handed over, even
+    // when adding it fails, so nothing here may free it again.
+    AddControl(new CPluginControl_OnOff(rtas::kMasterBypassControl, kMasterBypassName, false, true));
+    DefineMasterBypassControl(rtas::kMasterBypassControl);
 
     for (int32_t i = 0; i < numParams; ++i) {
         char parameterName[kParamNameSize] = {};
@@ -85,12 +88,11 @@ void CWrapperProcess::BuildControls()
         wrapper->GetParamProperties(i, &properties);
         std::unique_ptr<CPluginControl> control;
         if ((properties.flags & kVstParameterUsesIntStep) != 0)
-            control.reset(new CPluginControl_DiscreteVST(i + kFirstCoreControl, controlName, wrapper.get(),
+            control.reset(new CPluginControl_DiscreteVST(i + rtas::kFirstCoreControl, controlName, wrapper.get(),
                                                          properties.minInteger, properties.maxInteger));
         else
-            control.reset(new CPluginControl_ContinuousVST(i + kFirstCoreControl, controlName, wrapper.get()));
-        AddControl(control.get());
-        control.release();
+            control.reset(new CPluginControl_ContinuousVST(i + rtas::kFirstCoreControl, controlName, wrapper.get()));
+        AddControl(control.release());
     }
 }
 

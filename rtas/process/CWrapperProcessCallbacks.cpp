@@ -3,13 +3,12 @@
 #include "CWrapperProcess.h"
 
 #include "CEffectGroup.h"
+#include "ControlNumbers.h"
 #include "ControlValueMapping.h"
 #include "DAEModule.h"
 #include "ProcessLimits.h"
 
 namespace {
-
-constexpr int32_t kFirstCoreControl = 2;
 
 // Raised for the length of one write of core values into host controls.
 class UpdatingFromCore {
@@ -75,11 +74,11 @@ int32_t CWrapperProcess::GetDelaySamplesLong(int32_t* samples)
 
 void CWrapperProcess::PushControlToCore(int32_t controlNumber)
 {
-    if (controlNumber < kFirstCoreControl || !wrapper)
+    if (controlNumber < rtas::kFirstCoreControl || !wrapper)
         return;
     int32_t value = 0;
     GetControlValue(controlNumber, &value);
-    wrapper->SetParameter(controlNumber - kFirstCoreControl,
+    wrapper->SetParameter(controlNumber - rtas::kFirstCoreControl,
                           static_cast<float>(rtas::ControlValueToCoreValue(value)));
 }
 
@@ -99,7 +98,7 @@ void CWrapperProcess::CoreIdle()
 
 void CWrapperProcess::WriteCoreValueToControl(int32_t index, float value)
 {
-    SetControlValue(index + kFirstCoreControl, rtas::CoreValueToControlValue(value));
+    SetControlValue(index + rtas::kFirstCoreControl, rtas::CoreValueToControlValue(value));
 }
 
 void CWrapperProcess::OnCoreParameterChanged(int32_t index, float value)

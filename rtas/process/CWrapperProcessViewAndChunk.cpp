@@ -52,7 +52,7 @@ int32_t CWrapperProcess::GetChunk(OSType chunkID, SFicPlugInChunk* chunk)
     static_cast<void>(size);
     // The record has room for the size registered at construction only; a
     // block that grew since then is refused (all zero) rather than overrun.
-    const int32_t written = wrapper->GetChunk(chunk->fData, registeredChunkSize);
+    const int32_t written = wrapper->GetChunkWithin(chunk->fData, registeredChunkSize);
     chunk->fSize = (written != 0 ? written : registeredChunkSize) + kFicPlugInChunkHeaderSize;
     return 0;
 }

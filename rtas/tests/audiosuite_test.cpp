@@ -101,6 +101,59 @@ TEST_F(AudioSuiteTest, BypassedFromTheStartCopiesDryAndKeepsThePreRollArmed)
     EXPECT_EQ(CoreCallFrames(), std::vector<int32_t>{64});
 }
 
+TEST_F(AudioSuiteTest, BypassAfterThePreRollCopiesTheInputReadAheadUntilTheNextPass)
+{
+    const int32_t latency = 64;
+    Shape().initialDelay = latency;
+    Shape().processGain = -1.0f;
+    auto process = CreateProcess(kAudioSuiteType);
+    CEffectProcess* offline = process->Process();
+    offline->BeginOfflinePass();
+    std::vector<float> in = Ramp(256), out(256);
+    ASSERT_EQ(process->Render({in.data()}, {out.data()}, 256), 0);
+
+    process->SetControlValue(kBypass, INT32_MAX);
+    int32_t position = -1;
+    offline->MapInputPosition(1, 256, &position);
+    EXPECT_EQ(position, 256 + latency);
+    in = Ramp(256, position);
+    probe::clearCalls(Probe());
+    EXPECT_EQ(process->Render({in.data()}, {out.data()}, 256), 256);
+    EXPECT_EQ(out, in);
+    EXPECT_TRUE(CoreCallFrames().empty());
+
+    // A new pass drops the read-ahead even while bypassed.
+    offline->BeginOfflinePass();
+    offline->MapInputPosition(1, 256, &position);
+    EXPECT_EQ(position, 256);
+    // With the bypass off again, the first render is the pass's pre-roll.
+    process->SetControlValue(kBypass, INT32_MIN);
+    EXPECT_EQ(process->Render({in.data()}, {out.data()}, 256), 0);
+    EXPECT_EQ(CoreCallFrames(), std::vector<int32_t>{latency});
+}
+
+TEST_F(AudioSuiteTest, TheDryCopyTakesASecondInputWheneverOneIsConnected)
+{
+    Shape().processGain = -1.0f;
+    auto process = CreateProcess(kAudioSuiteType);
+    process->SetControlValue(kBypass, INT32_MAX);
+    std::vector<float> first = Ramp(50), second = Ramp(50, 500);
+    std::vector<float> outFirst(50), outSecond(50);
+    EXPECT_EQ(process->Render({first.data(), second.data()}, {outFirst.data(), outSecond.data()}, 50), 50);
+    EXPECT_EQ(outFirst, first);
+    EXPECT_EQ(outSecond, second);
+    EXPECT_EQ(process->OutputCountAfterRender(1), 50);
+    EXPECT_EQ(process->InputCountAfterRender(1), 0);
+    // Through the core the one-channel process reads its first input only.
+    process->SetControlValue(kBypass, INT32_MIN);
+    probe::clearCalls(Probe());
+    process->Render({first.data(), second.data()}, {outFirst.data(), outSecond.data()}, 50);
+    const auto calls = CallsOf(probe::CallKind::ProcessReplacing);
+    ASSERT_EQ(calls.size(), 1u);
+    for (int32_t n = 0; n < 50; ++n)
+        ASSERT_EQ(calls[0].inputs[1][n], first[static_cast<std::size_t>(n)]) << n;
+}
+
 TEST_F(AudioSuiteTest, AHostBufferBeyondTheCoreBuffersGoesThroughInPieces)
 {
     Shape().processGain = -1.0f;

@@ -67,7 +67,7 @@ public:
     void Redraw() override {}
     bool IsSynth() override { return false; }
     std::int32_t GetLatency() override { return 0; }
-    std::int32_t GetChunk(void*, std::int32_t) override { return 0; }
+    std::int32_t GetChunkWithin(void*, std::int32_t) override { return 0; }
 };
 
 constexpr std::int32_t kFirstCoreControl = 2;

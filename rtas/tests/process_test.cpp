@@ -27,6 +27,9 @@ TEST_F(ProcessTest, ACoreWithoutParametersGivesOnlyTheMasterBypass)
     EXPECT_STREQ(process->Control(1)->GetNames(), "Master Bypass\nMstr Byp\nMBYP");
     EXPECT_EQ(process->Control(1)->GetControlType(), CPluginControl::kControlTypeOnOff);
     EXPECT_EQ(process->ControlValue(1), process->Control(1)->GetDefaultValue());
+    EXPECT_TRUE(process->IsAutomatable(1));
+    EXPECT_EQ(process->ValueText(1, 31, process->ControlValue(1)), "Off");
+    EXPECT_EQ(process->ValueText(1, 31, INT32_MAX), "On");
 }
 
 TEST_F(ProcessTest, ControlNamesCarryTheIndexAndTwoShortForms)
@@ -117,12 +120,45 @@ TEST_F(ProcessTest, CoreReportsMoveTheControlWithoutEchoingToTheCore)
     probe::setParameterValue(Probe(), 1, 0.5f);
     probe::callHost(Probe(), automate);
     EXPECT_EQ(process->ControlValue(3), 0);
+    // An echo would first read the core's value back before setting it.
+    EXPECT_TRUE(CallsOf(probe::CallKind::GetParameter).empty());
     EXPECT_TRUE(CallsOf(probe::CallKind::SetParameter).empty());
 
     // An index the core does not have is ignored.
     automate.index = 2;
     probe::callHost(Probe(), automate);
     EXPECT_EQ(process->NumControls(), 3);
+}
+
+TEST_F(ProcessTest, ADisplayUpdatePullsEveryCoreValueIntoTheControlsWithoutEchoing)
+{
+    struct Case {
+        float coreValue;
+        int32_t controlValue;
+    };
+    const Case cases[] = {{0.0f, INT32_MIN}, {0.5f, 0}, {1.0f, INT32_MAX}, {1.5f, INT32_MAX}, {-0.5f, INT32_MIN}};
+    const int32_t count = static_cast<int32_t>(sizeof cases / sizeof cases[0]);
+    Shape().numParams = count;
+    Shape().parameters.resize(static_cast<std::size_t>(count));
+    for (probe::ParameterShape& parameter : Shape().parameters)
+        parameter.initialValue = 0.25f;
+    auto process = CreateProcess(kStereoType);
+    const int32_t bypassBefore = process->ControlValue(1);
+    for (int32_t i = 0; i < count; ++i)
+        probe::setParameterValue(Probe(), i, cases[i].coreValue);
+    probe::clearCalls(Probe());
+    probe::HostRequest update;
+    update.opcode = audioMasterUpdateDisplay;
+    probe::callHost(Probe(), update);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(process->ControlValue(i + 2), cases[i].controlValue) << i;
+    EXPECT_EQ(process->ControlValue(1), bypassBefore);
+    // One read per parameter and nothing sent back: an echo would read again.
+    const auto reads = CallsOf(probe::CallKind::GetParameter);
+    ASSERT_EQ(reads.size(), static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(reads[static_cast<std::size_t>(i)].index, i);
+    EXPECT_TRUE(CallsOf(probe::CallKind::SetParameter).empty());
 }
 
 TEST_F(ProcessTest, ACoreIdleRequestRunsTheGroupsIdleService)

@@ -91,10 +91,15 @@ TEST_F(RealTimeRenderTest, AMonoProcessFeedsItsOneInputToBothCoreInputs)
 {
     auto process = CreateProcess(kMonoType);
     std::vector<float> first = Ramp(50), second = Ramp(50, 500);
-    std::vector<float> out(50);
-    // A second input connection is ignored while the process has one input.
-    process->Render({first.data(), second.data()}, {out.data()}, 50);
-    EXPECT_EQ(out, first);
+    // A second input connection is ignored while the process has one input,
+    // through the core and through the dry rings alike.
+    for (int32_t bypass : {kBypassOff, kBypassOn}) {
+        SCOPED_TRACE(bypass);
+        process->SetControlValue(kBypass, bypass);
+        std::vector<float> out(50);
+        process->Render({first.data(), second.data()}, {out.data()}, 50);
+        EXPECT_EQ(out, first);
+    }
 }
 
 TEST_F(RealTimeRenderTest, BypassDelaysTheDryInputByTheCoreLatencyAcrossBuffers)

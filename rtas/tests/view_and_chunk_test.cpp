@@ -183,6 +183,36 @@ TEST_F(ChunkTest, TheRecordCarriesTheBlockBehindTheHeader)
     }
 }
 
+TEST_F(ChunkTest, ACoreChunkThatChangedSinceConstructionStaysInsideTheRecord)
+{
+    Shape().flags |= effFlagsProgramChunks;
+    Shape().chunkBytes.assign(100, 0x5a);
+    auto process = CreateProcess(kStereoType);
+    int32_t size = 0;
+    ASSERT_EQ(process->ChunkSize(kStateChunk, &size), kDAENoError);
+    ASSERT_EQ(size, 164);
+
+    // Grown: the host's record has no room for it, so nothing of it lands.
+    probe::shapeOf(Probe()).chunkBytes.assign(400, 0x6b);
+    int32_t result = -1;
+    std::vector<unsigned char> record = process->GetChunk(kStateChunk, &result);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(record.size(), 164u);
+    EXPECT_EQ(RecordSize(record), 164);
+    EXPECT_EQ(std::vector<unsigned char>(record.begin() + kHeader, record.end()),
+              std::vector<unsigned char>(164 - kHeader, 0));
+
+    // Shrunk: the size field follows the block of this save.
+    probe::shapeOf(Probe()).chunkBytes.assign(40, 0x6b);
+    record = process->GetChunk(kStateChunk, &result);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(record.size(), 104u);
+    EXPECT_EQ(RecordSize(record), 104);
+    EXPECT_EQ(record[kHeader], 0x6b);
+    const unsigned char tail[8] = {0, 0, 0x30, 0, 0, 0, 0x30, 0};
+    EXPECT_EQ(std::memcmp(record.data() + record.size() - 8, tail, 8), 0);
+}
+
 TEST_F(ChunkTest, WithoutACoreTheBlockIsEightZeroBytes)
 {
     ASSERT_TRUE(SetDllDirectoryA(PROBE_NO_ENTRY_DIR));

@@ -72,7 +72,7 @@ public:
     void Redraw() override;
     bool IsSynth() override;
     std::int32_t GetLatency() override;
-    std::int32_t GetChunk(void* data, std::int32_t capacity) override;
+    std::int32_t GetChunkWithin(void* data, std::int32_t capacity) override;
 
     // Every core call goes through these; each answers 0 while its copy of
     // the core's function pointer is null.
@@ -131,7 +131,7 @@ private:
     ERect EditorRectFromCore();
     ERect NoEditorRect() const;
     void RestoreParameterForm(const std::uint8_t* block, std::int32_t size);
-    std::int32_t WriteParameterForm(std::uint8_t* block, std::int32_t capacity);
+    std::int32_t WriteParameterForm(std::uint8_t* block, std::int32_t capacity, std::int32_t cur);
     std::int32_t WriteCoreChunkForm(std::uint8_t* block, std::int32_t capacity);
 };
 

@@ -66,7 +66,7 @@ public:
     // The form a caller with a fixed room uses: never writes beyond capacity
     // bytes. Answers the size of the block written, or 0 when the block did
     // not fit; the room is then all zero, which no restore accepts.
-    virtual std::int32_t GetChunk(void* data, std::int32_t capacity) = 0;
+    virtual std::int32_t GetChunkWithin(void* data, std::int32_t capacity) = 0;
 };
 
 // The owner is the host library's process object of the owning process

@@ -76,10 +76,10 @@ void CPluginWrapper::GetChunkSize(std::int32_t* size)
 
 void CPluginWrapper::GetChunk(void* data)
 {
-    GetChunk(data, reportedChunkSize);
+    GetChunkWithin(data, reportedChunkSize);
 }
 
-std::int32_t CPluginWrapper::GetChunk(void* data, std::int32_t capacity)
+std::int32_t CPluginWrapper::GetChunkWithin(void* data, std::int32_t capacity)
 {
     if (data == nullptr || capacity < 0)
         return 0;
@@ -91,10 +91,12 @@ std::int32_t CPluginWrapper::GetChunk(void* data, std::int32_t capacity)
         return static_cast<std::int32_t>(csb::emptyBlockSize);
     }
 
-    currentProgram.store(static_cast<std::int32_t>(Dispatch(effGetProgram, 0, 0, nullptr, 0.0f)));
+    // The walk ends on this answer, whatever the core reports meanwhile.
+    const auto cur = static_cast<std::int32_t>(Dispatch(effGetProgram, 0, 0, nullptr, 0.0f));
+    currentProgram.store(cur);
     if (HasFlag(effFlagsProgramChunks))
         return WriteCoreChunkForm(block, capacity);
-    return WriteParameterForm(block, capacity);
+    return WriteParameterForm(block, capacity, cur);
 }
 
 std::int32_t CPluginWrapper::WriteCoreChunkForm(std::uint8_t* block, std::int32_t capacity)
@@ -117,7 +119,7 @@ std::int32_t CPluginWrapper::WriteCoreChunkForm(std::uint8_t* block, std::int32_
     return static_cast<std::int32_t>(bytes + csb::trailerSize);
 }
 
-std::int32_t CPluginWrapper::WriteParameterForm(std::uint8_t* block, std::int32_t capacity)
+std::int32_t CPluginWrapper::WriteParameterForm(std::uint8_t* block, std::int32_t capacity, std::int32_t cur)
 {
     const std::int32_t numParams = coreEffect->numParams;
     const std::int32_t numPrograms = coreEffect->numPrograms;
@@ -125,7 +127,6 @@ std::int32_t CPluginWrapper::WriteParameterForm(std::uint8_t* block, std::int32_
     if (bytes > static_cast<std::uint64_t>(capacity))
         return Refuse(block, capacity);
 
-    const std::int32_t cur = currentProgram.load();
     BeginChunkWork();
     csb::writeInt32(block + csb::numParamsOffset, numParams);
     csb::writeInt32(block + csb::numProgramsOffset, numPrograms);

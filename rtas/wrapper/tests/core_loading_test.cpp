@@ -88,9 +88,23 @@ TEST_P(LoadFailures, LeaveTheWrapperWithoutACore)
     std::int32_t channels = 0;
     wrapper.GetChannelCount(&channels);
     EXPECT_EQ(channels, 2);
+    // Nothing reaches a record that was not accepted.
+    EXPECT_EQ(wrapper.GetParameter(0), 0.0f);
+    wrapper.SetParameter(0, 0.5f);
+    char text[16] = "untouched";
+    wrapper.GetParamName(0, text);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(wrapper.CanBeAutomated(0));
+    wrapper.Resume();
+    EXPECT_FALSE(wrapper.coreResumed);
+    float samples[4] = {1, 2, 3, 4};
+    float* buffers[2] = {samples, samples};
+    wrapper.ProcessCore(buffers, buffers, 4);
+    EXPECT_EQ(samples[3], 4.0f);
     if (probe::Instance* instance = probe::lastInstance()) {
         EXPECT_EQ(probe::effectOf(instance)->resvd1 != 0, failure.backPointerSet);
-        EXPECT_TRUE(probe::dispatcherOpcodes(instance).empty());
+        for (const probe::Call& call : probe::callsOf(instance))
+            EXPECT_EQ(call.kind, probe::CallKind::Entry);
     }
 }
 
@@ -170,6 +184,34 @@ TEST_F(Loading, UnloadWithoutResumeOnlyClosesAndKeepsWhatWasLearnt)
     EXPECT_EQ(wrapper->coreSampleRate, 48000);
     EXPECT_EQ(wrapper->coreBlockSize, 256);
     EXPECT_FALSE(IsCoreLibraryLoaded());
+}
+
+TEST_F(Loading, LoadingAgainClosesTheOpenCoreFirstAndForgetsItsLocks)
+{
+    probe::Shape shape;
+    shape.numParams = 3;
+    auto wrapper = LoadedWrapper(shape);
+    probe::Instance* first = Probe();
+    probe::HostRequest outOfRange;
+    outOfRange.opcode = audioMasterAutomate;
+    outOfRange.index = 1;
+    outOfRange.opt = 2.0f;
+    probe::callHost(first, outOfRange);
+    ASSERT_TRUE(wrapper->IsParameterLocked(1));
+    probe::clearCalls(first);
+
+    wrapper->LoadCore(kCoreFileName);
+
+    EXPECT_EQ(probe::dispatcherOpcodes(first), std::vector<VstInt32>{effClose});
+    probe::Instance* second = Probe();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(wrapper->coreEffect, probe::effectOf(second));
+    EXPECT_EQ(probe::effectOf(second)->resvd1, reinterpret_cast<VstIntPtr>(wrapper.get()));
+    EXPECT_EQ(probe::dispatcherOpcodes(second), (std::vector<VstInt32>{effOpen, effSetSampleRate}));
+    EXPECT_FALSE(wrapper->IsParameterLocked(1));
+    probe::clearCalls(second);
+    wrapper->SetParameter(1, 0.5f);
+    EXPECT_EQ(probe::parameterValue(second, 1), 0.5f);
 }
 
 TEST_F(Loading, ARejectedLibraryIsNotLeftLoadedAfterTeardown)

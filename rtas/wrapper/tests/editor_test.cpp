@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorPlacement.h"
+#include "EditorWindowClass.h"
 #include "wrapper_test_support.h"
 #include "win32_testing.h"
 
@@ -11,6 +12,14 @@ constexpr char kHostClass[] = "WrapperTestHostWindow";
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+probe::Shape WithEditor(ERect rect)
+{
+    probe::Shape shape;
+    shape.flags |= effFlagsHasEditor;
+    shape.editorRect = rect;
+    return shape;
 }
 
 class Editor : public WrapperTest
@@ -47,16 +56,17 @@ protected:
                 found.push_back(opcode);
         return found;
     }
+    // A resumed core whose editor is open in host; its calls so far forgotten.
+    std::unique_ptr<CPluginWrapper> ResumedWithEditorOpenIn(HWND host)
+    {
+        auto wrapper = LoadedWrapper(WithEditor(ERect{0, 0, 300, 600}));
+        wrapper->Resume();
+        wrapper->OpenEditor(host);
+        probe::clearCalls(Probe());
+        return wrapper;
+    }
     std::vector<HWND> hosts;
 };
-
-probe::Shape WithEditor(ERect rect)
-{
-    probe::Shape shape;
-    shape.flags |= effFlagsHasEditor;
-    shape.editorRect = rect;
-    return shape;
-}
 
 RECT WindowRectOf(HWND window)
 {
@@ -71,18 +81,22 @@ struct PlacementCase
     LONG clientHeight;
     bool audioSuite;
     std::int32_t x, y, width, height;
+    ERect editor{0, 0, 300, 600};
 };
 
 TEST(EditorPlacementTable, CentresAcrossAndSitsOnTheBottom)
 {
-    const ERect editor{0, 0, 300, 600};
+    // An editor rectangle off the origin: placed by its extent across and
+    // by its bottom edge downwards.
+    const ERect offset{10, 20, 310, 620};
     const PlacementCase cases[] = {
         {800, 400, false, 100, 100, 700, 300}, {800, 400, true, 100, 68, 700, 300},
         {500, 300, false, 0, 0, 600, 300},     {601, 300, false, 0, 0, 600, 300},
         {602, 300, false, 1, 0, 601, 300},     {0, 0, false, 0, -300, 600, 300},
+        {800, 400, false, 100, 90, 700, 300, offset}, {800, 400, true, 100, 58, 700, 300, offset},
     };
     for (const PlacementCase& c : cases) {
-        const EditorPlacement place = PlaceEditor(RECT{0, 0, c.clientWidth, c.clientHeight}, editor, c.audioSuite);
+        const EditorPlacement place = PlaceEditor(RECT{0, 0, c.clientWidth, c.clientHeight}, c.editor, c.audioSuite);
         EXPECT_EQ(place.x, c.x) << c.clientWidth << "x" << c.clientHeight << " as " << c.audioSuite;
         EXPECT_EQ(place.y, c.y) << c.clientWidth << "x" << c.clientHeight << " as " << c.audioSuite;
         EXPECT_EQ(place.width, c.width);
@@ -290,6 +304,21 @@ TEST_F(Editor, CloseMessageOnTheChildClosesTheEditor)
     EXPECT_TRUE(wrapper->editorOpen);
 }
 
+TEST_F(Editor, CloseMessageOnAChildWithoutAWrapperStillDestroysIt)
+{
+    auto wrapper = LoadedWrapper(WithEditor(ERect{0, 0, 300, 600}));
+    HWND host = HostWindow(800, 400);
+    HWND stray = CreateWindowExA(0, "CPluginWrapperWindowClass2", "PluginWindow", WS_CHILD | WS_VISIBLE, 0, 30, 5, 5,
+                                 host, nullptr, EditorWindowClassInstance(), nullptr);
+    ASSERT_NE(stray, nullptr);
+    probe::clearCalls(Probe());
+
+    SendMessageA(stray, WM_CLOSE, 0, 0);
+
+    EXPECT_FALSE(IsWindow(stray));
+    EXPECT_TRUE(probe::callsOf(Probe()).empty());
+}
+
 TEST_F(Editor, AChildThatCannotBeMadeKeepsTheEditorClosed)
 {
     auto wrapper = LoadedWrapper(WithEditor(ERect{0, 0, 300, 600}));
@@ -304,14 +333,57 @@ TEST_F(Editor, AChildThatCannotBeMadeKeepsTheEditorClosed)
     EXPECT_TRUE(Opcodes().empty());
 }
 
-TEST_F(Editor, TeardownClosesTheEditorBeforeTheCore)
+TEST_F(Editor, UnloadingClosesTheEditorAndSuspendsBeforeClosingTheCore)
+{
+    HWND host = HostWindow(800, 400);
+    auto wrapper = ResumedWithEditorOpenIn(host);
+
+    wrapper->UnloadCore();
+
+    const auto calls = DispatcherCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].opcode, effEditClose);
+    EXPECT_EQ(calls[1].opcode, effMainsChanged);
+    EXPECT_EQ(calls[1].index, 0);
+    EXPECT_EQ(calls[1].value, 0);
+    EXPECT_EQ(calls[2].opcode, effClose);
+    EXPECT_FALSE(wrapper->editorOpen);
+    EXPECT_FALSE(wrapper->coreResumed);
+    EXPECT_EQ(wrapper->editorWindow, nullptr);
+    EXPECT_EQ(Win32Testing_GetChild(host, 0), nullptr);
+}
+
+int paintsSeen = 0;
+
+LRESULT CALLBACK PaintCountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        ++paintsSeen;
+    return EditorWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(Editor, OpeningAndRedrawLeaveTheChildWindowToBePainted)
 {
     auto wrapper = LoadedWrapper(WithEditor(ERect{0, 0, 300, 600}));
-    wrapper->Resume();
+    wrapper->OpenEditor(HostWindow(800, 400));
+    HWND child = wrapper->editorWindow;
+    SetWindowLongPtrA(child, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCountingProc));
+    paintsSeen = 0;
+
+    UpdateWindow(child); // the open ends by invalidating, after its own update
+    EXPECT_EQ(paintsSeen, 1);
+    UpdateWindow(child);
+    EXPECT_EQ(paintsSeen, 1);
+    wrapper->Redraw();
+    UpdateWindow(child);
+    EXPECT_EQ(paintsSeen, 2);
+}
+
+TEST_F(Editor, TeardownClosesTheEditorBeforeTheCore)
+{
     HWND host = HostWindow(800, 400);
-    wrapper->OpenEditor(host);
+    auto wrapper = ResumedWithEditorOpenIn(host);
     probe::Instance* instance = Probe();
-    probe::clearCalls(instance);
 
     wrapper.reset();
 

@@ -195,6 +195,50 @@ TEST_F(Callback, IdleAndUpdateDisplayReachTheProcess)
     EXPECT_EQ(Opcodes(), std::vector<VstInt32>{effGetProgram});
 }
 
+// Notes how many core calls the probe had seen when the refresh arrived.
+class RefreshOrderCallback : public RecordingCallback
+{
+public:
+    void RefreshAllControls() override
+    {
+        RecordingCallback::RefreshAllControls();
+        coreCallsAtRefresh.push_back(probe::dispatcherOpcodes(probe::lastInstance()).size());
+    }
+    std::vector<std::size_t> coreCallsAtRefresh;
+};
+
+TEST_F(Callback, UpdateDisplayRefreshesBeforeItAsksForTheProgram)
+{
+    probe::Shape shape;
+    shape.numPrograms = 3;
+    auto wrapper = LoadedWrapper(shape);
+    RefreshOrderCallback ordered;
+    wrapper->SetCallback(&ordered);
+    wrapper->Dispatch(effSetProgram, 0, 2, nullptr, 0.0f);
+    probe::clearCalls(Probe());
+
+    Ask(probe::effectOf(Probe()), audioMasterUpdateDisplay);
+
+    ASSERT_EQ(ordered.coreCallsAtRefresh, std::vector<std::size_t>{0});
+    EXPECT_EQ(Opcodes(), std::vector<VstInt32>{effGetProgram});
+    EXPECT_EQ(wrapper->currentProgram.load(), 2);
+}
+
+TEST_F(Callback, UpdateDisplayDuringTheFirstOpenRefreshesNothing)
+{
+    probe::Shape shape;
+    probe::HostRequest request;
+    request.opcode = audioMasterUpdateDisplay;
+    shape.requestsInOpen.push_back(request);
+    auto wrapper = LoadedWrapper(shape);
+
+    ASSERT_EQ(probe::hostAnswersOf(Probe()).size(), 1u);
+    EXPECT_EQ(probe::hostAnswersOf(Probe())[0].answer, 0);
+    EXPECT_EQ(callback.refreshes, 0);
+    EXPECT_EQ(Opcodes(), (std::vector<VstInt32>{effOpen, effSetSampleRate}));
+    EXPECT_TRUE(wrapper->coreLoaded);
+}
+
 TEST_F(Callback, AWrapperWithoutACallbackStillAnswers)
 {
     probe::Shape shape;

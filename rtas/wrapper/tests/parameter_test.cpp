@@ -81,6 +81,49 @@ TEST_F(Parameters, BlockSizeIsSentAsIndexAndValue)
     EXPECT_EQ(wrapper->GetBlockSize(), 384);
 }
 
+// One simple operation and the one core call it must make.
+struct SimpleCall
+{
+    const char* name;
+    void (*operation)(CPluginWrapper& wrapper, char* buffer);
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    bool bufferAsPtr; // else ptr is null
+};
+
+TEST_F(Parameters, SimpleOperationsSendExactlyTheirCall)
+{
+    const SimpleCall rows[] = {
+        {"SetBlockSize", [](CPluginWrapper& w, char*) { w.SetBlockSize(384); }, effSetBlockSize, 384, 384, false},
+        {"Resume", [](CPluginWrapper& w, char*) { w.Resume(); }, effMainsChanged, 1, 1, false},
+        {"Suspend", [](CPluginWrapper& w, char*) { w.Suspend(); }, effMainsChanged, 0, 0, false},
+        {"CanBeAutomated", [](CPluginWrapper& w, char*) { w.CanBeAutomated(3); }, effCanBeAutomated, 3, 0, false},
+        {"GetParamName", [](CPluginWrapper& w, char* b) { w.GetParamName(3, b); }, effGetParamName, 3, 0, true},
+        {"GetParamLabel", [](CPluginWrapper& w, char* b) { w.GetParamLabel(3, b); }, effGetParamLabel, 3, 0, true},
+        {"GetParamDisplay", [](CPluginWrapper& w, char* b) { w.GetParamDisplay(3, b); }, effGetParamDisplay, 3, 0,
+         true},
+        {"GetParamDisplayFor", [](CPluginWrapper& w, char* b) { w.GetParamDisplayFor(3, b); }, effGetParamDisplay, 3,
+         0, true},
+        {"GetParamProperties",
+         [](CPluginWrapper& w, char* b) { w.GetParamProperties(3, reinterpret_cast<VstParameterProperties*>(b)); },
+         effGetParameterProperties, 3, 0, true},
+    };
+    auto wrapper = LoadedWrapper(FourParameters());
+    alignas(VstParameterProperties) char buffer[sizeof(VstParameterProperties)] = {};
+    for (const SimpleCall& row : rows) {
+        probe::clearCalls(Probe());
+        row.operation(*wrapper, buffer);
+        const auto calls = DispatcherCalls();
+        ASSERT_EQ(calls.size(), 1u) << row.name;
+        EXPECT_EQ(calls[0].opcode, row.opcode) << row.name;
+        EXPECT_EQ(calls[0].index, row.index) << row.name;
+        EXPECT_EQ(calls[0].value, row.value) << row.name;
+        EXPECT_EQ(calls[0].ptr, row.bufferAsPtr ? static_cast<void*>(buffer) : nullptr) << row.name;
+        EXPECT_EQ(calls[0].opt, 0.0f) << row.name;
+    }
+}
+
 TEST_F(Parameters, InvalidIndicesReachNothing)
 {
     auto wrapper = LoadedWrapper(FourParameters());

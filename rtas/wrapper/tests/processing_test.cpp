@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "wrapper_test_support.h"
 
@@ -118,6 +120,37 @@ TEST_F(Processing, WithoutACoreNothingIsCalledAndEventsWait)
     wrapper.ProcessCore(io.channels, io.channels, kFrames);
     EXPECT_EQ(io.left[1], 2.0f);
     EXPECT_EQ(wrapper.fillEvents->numEvents, 1);
+}
+
+TEST_F(Processing, UnloadingWaitsForARunningCallBeforeClosingTheCore)
+{
+    probe::nextShape() = probe::Shape{};
+    BlockingWrapper wrapper(nullptr);
+    wrapper.LoadCore(kCoreFileName);
+    probe::Instance* instance = Probe();
+    probe::clearCalls(instance);
+    Buffers io;
+
+    std::thread audio([&] { wrapper.ProcessCore(io.channels, io.channels, kFrames); });
+    while (!wrapper.entered.load()) {
+    }
+    std::atomic<bool> unloaded{false};
+    std::thread main([&] {
+        wrapper.UnloadCore();
+        unloaded.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(unloaded.load()); // still waiting for the render
+    EXPECT_FALSE(probe::isClosed(instance));
+    wrapper.released.store(true);
+    audio.join();
+    main.join();
+
+    const auto calls = probe::callsOf(instance);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, probe::CallKind::ProcessReplacing);
+    EXPECT_EQ(calls[1].opcode, effClose);
+    EXPECT_FALSE(wrapper.coreOpen);
 }
 
 } // namespace

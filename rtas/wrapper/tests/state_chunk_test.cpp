@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -121,6 +122,42 @@ TEST_F(StateChunk, ParameterFormWalksEveryProgramAndEndsOnTheCurrentOne)
     EXPECT_EQ(wrapper->chunkWork.load(), 0);
 }
 
+TEST_F(StateChunk, TheParameterFormIsBigEndianByteForByte)
+{
+    auto wrapper = LoadedWrapper(ParameterCore(3, 2));
+    probe::setParameterValue(Probe(), 0, 0.5f);
+    wrapper->Dispatch(effSetProgram, 0, 1, nullptr, 0.0f);
+    const Bytes room = Save(*wrapper);
+
+    const std::uint8_t counts[] = {0, 0, 0, 3, 0, 0, 0, 2};
+    EXPECT_EQ(std::memcmp(room.data(), counts, sizeof counts), 0);
+    const std::uint8_t half[] = {0x3F, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(room.data() + 72, half, sizeof half), 0);  // program 0, parameter 0
+    EXPECT_EQ(std::memcmp(room.data() + 148, half, sizeof half), 0); // program 1, parameter 0
+    const std::uint8_t tail[] = {0, 0, 0x20, 0x01, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(room.data() + 160, tail, sizeof tail), 0);
+}
+
+TEST_F(StateChunk, AHandWrittenBlockRestoresByItsBytes)
+{
+    auto wrapper = LoadedWrapper(ParameterCore(1, 2));
+    Bytes block(84, 0); // one parameter, one program
+    const std::uint8_t head[] = {0, 0, 0, 1, 0, 0, 0, 1, 'H', 'i'};
+    std::memcpy(block.data(), head, sizeof head);
+    const std::uint8_t threeQuarters[] = {0x3F, 0x40, 0, 0};
+    std::memcpy(block.data() + 72, threeQuarters, sizeof threeQuarters);
+    const std::uint8_t tail[] = {0, 0, 0x20, 0x00, 0, 0, 0, 1}; // the older tag, program 1
+    std::memcpy(block.data() + 76, tail, sizeof tail);
+    probe::clearCalls(Probe());
+
+    wrapper->SetChunk(block.data(), static_cast<std::int32_t>(block.size()));
+
+    EXPECT_EQ(probe::parameterValue(Probe(), 0), 0.75f);
+    EXPECT_EQ(probe::programName(Probe(), 0), "Hi");
+    EXPECT_EQ(ProgramSelections(), (std::vector<VstIntPtr>{0, 1}));
+    EXPECT_EQ(wrapper->currentProgram.load(), 1);
+}
+
 TEST_F(StateChunk, CoreChunkFormIsTheChunkAndTwoTags)
 {
     auto wrapper = LoadedWrapper(ChunkCore(100));
@@ -134,7 +171,9 @@ TEST_F(StateChunk, CoreChunkFormIsTheChunkAndTwoTags)
     EXPECT_EQ(std::memcmp(room.data() + 100, tail, sizeof tail), 0);
 
     probe::clearCalls(Probe());
+    wrapper->currentProgram.store(5);
     wrapper->SetChunk(room.data(), 108);
+    EXPECT_EQ(wrapper->currentProgram.load(), 5);
     const auto calls = DispatcherCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opcode, effSetChunk);
@@ -345,10 +384,10 @@ TEST_F(StateChunk, AGrownCoreChunkNeverOverrunsTheRoom)
     EXPECT_TRUE(std::all_of(room.begin(), room.begin() + 108, [](std::uint8_t b) { return b == 0; }));
 
     Bytes fixed(50 + kGuardBytes, kGuard);
-    EXPECT_EQ(wrapper->GetChunk(fixed.data(), 50), 0);
+    EXPECT_EQ(wrapper->GetChunkWithin(fixed.data(), 50), 0);
     EXPECT_TRUE(GuardIntact(fixed, 50));
     Bytes enough(308 + kGuardBytes, kGuard);
-    EXPECT_EQ(wrapper->GetChunk(enough.data(), 308), 308);
+    EXPECT_EQ(wrapper->GetChunkWithin(enough.data(), 308), 308);
     EXPECT_TRUE(GuardIntact(enough, 308));
     EXPECT_EQ(csb::readInt32(enough.data() + 304), 0x3000);
 }
@@ -378,20 +417,83 @@ TEST_F(StateChunk, OverflowingParameterCountsWriteNothingBeyondTheBlock)
     }
 }
 
-class BlockingWrapper : public CPluginWrapper
+// Notes, for every core call, whether chunkWork was raised at that moment.
+class FlagWatchingWrapper : public CPluginWrapper
 {
 public:
     using CPluginWrapper::CPluginWrapper;
-    void RawProcessReplacing(float** inputs, float** outputs, std::int32_t frames) override
+    static constexpr VstInt32 kGetParameterCall = -1;
+    static constexpr VstInt32 kSetParameterCall = -2;
+
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override
     {
-        entered.store(true);
-        while (!released.load()) {
-        }
-        CPluginWrapper::RawProcessReplacing(inputs, outputs, frames);
+        Note(opcode);
+        return CPluginWrapper::Dispatch(opcode, index, value, ptr, opt);
     }
-    std::atomic<bool> entered{false};
-    std::atomic<bool> released{false};
+    float RawGetParameter(std::int32_t index) override
+    {
+        Note(kGetParameterCall);
+        return CPluginWrapper::RawGetParameter(index);
+    }
+    void RawSetParameter(std::int32_t index, float value) override
+    {
+        Note(kSetParameterCall);
+        CPluginWrapper::RawSetParameter(index, value);
+    }
+    // The calls of the given kind, each as raised (true) or not.
+    std::vector<bool> RaisedDuring(VstInt32 call) const
+    {
+        std::vector<bool> found;
+        for (const auto& [seenCall, raised] : seen)
+            if (seenCall == call)
+                found.push_back(raised);
+        return found;
+    }
+    std::vector<std::pair<VstInt32, bool>> seen;
+
+private:
+    void Note(VstInt32 call) { seen.emplace_back(call, chunkWork.load() != 0); }
 };
+
+bool AllRaised(const std::vector<bool>& raised)
+{
+    return !raised.empty() && std::all_of(raised.begin(), raised.end(), [](bool r) { return r; });
+}
+
+bool NoneRaised(const std::vector<bool>& raised)
+{
+    return !raised.empty() && std::none_of(raised.begin(), raised.end(), [](bool r) { return r; });
+}
+
+TEST_F(StateChunk, OnlyTheProgramWalksRunUnderChunkWork)
+{
+    using W = FlagWatchingWrapper;
+    probe::nextShape() = ParameterCore(3, 2);
+    W wrapper(nullptr);
+    wrapper.LoadCore(kCoreFileName);
+    const Bytes saved = Save(wrapper);
+    EXPECT_TRUE(NoneRaised(wrapper.RaisedDuring(effGetProgram)));
+    EXPECT_TRUE(AllRaised(wrapper.RaisedDuring(effSetProgram)));
+    EXPECT_TRUE(AllRaised(wrapper.RaisedDuring(effGetProgramName)));
+    EXPECT_TRUE(AllRaised(wrapper.RaisedDuring(W::kGetParameterCall)));
+
+    wrapper.seen.clear();
+    const Bytes block = ParameterBlock(3, 2, 1, 0.8f);
+    wrapper.SetChunk(block.data(), static_cast<std::int32_t>(block.size()));
+    EXPECT_EQ(wrapper.RaisedDuring(effSetProgram), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(AllRaised(wrapper.RaisedDuring(effSetProgramName)));
+    EXPECT_TRUE(AllRaised(wrapper.RaisedDuring(W::kSetParameterCall)));
+    EXPECT_EQ(wrapper.chunkWork.load(), 0);
+
+    probe::nextShape() = ChunkCore(20);
+    W chunkCore(nullptr);
+    chunkCore.LoadCore(kCoreFileName);
+    const Bytes chunk = Save(chunkCore);
+    chunkCore.SetChunk(chunk.data(), 28);
+    EXPECT_EQ(chunkCore.RaisedDuring(effGetChunk), (std::vector<bool>{false, false}));
+    EXPECT_EQ(chunkCore.RaisedDuring(effSetChunk), std::vector<bool>{false});
+    EXPECT_TRUE(NoneRaised(chunkCore.RaisedDuring(effGetProgram)));
+}
 
 TEST_F(StateChunk, ASaveWaitsForARunningProcessingCall)
 {

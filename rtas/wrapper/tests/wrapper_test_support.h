@@ -2,6 +2,7 @@
 // message boxes the wrapper shows, and a process callback that records.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,3 +57,20 @@ protected:
 };
 
 bool IsCoreLibraryLoaded();
+
+// A wrapper whose core call of ProcessCore holds the audio thread inside it
+// until the test releases it, so that the main thread's waits can be seen.
+class BlockingWrapper : public CPluginWrapper
+{
+public:
+    using CPluginWrapper::CPluginWrapper;
+    void RawProcessReplacing(float** inputs, float** outputs, std::int32_t frames) override
+    {
+        entered.store(true);
+        while (!released.load()) {
+        }
+        CPluginWrapper::RawProcessReplacing(inputs, outputs, frames);
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+};
