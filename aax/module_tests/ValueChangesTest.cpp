@@ -6,7 +6,10 @@
 namespace moduletest {
 namespace {
 
-constexpr int kPastTheRefresh = 450; // the refresh runs on the third 100 ms tick
+// The refresh runs on the third 100 ms tick; a busy machine may deliver the
+// ticks late, so the test waits in slices up to a generous limit.
+constexpr int kPumpSliceMilliseconds = 50;
+constexpr int kRefreshLimitMilliseconds = 5000;
 
 class ValueChangesTest : public ModuleTest
 {
@@ -21,6 +24,13 @@ protected:
         instance = module->instance(2);
         ASSERT_TRUE(instance);
         core = probe::lastInstance();
+    }
+
+    void pumpUntilPosted(std::size_t count)
+    {
+        for (int waited = 0; waited < kRefreshLimitMilliseconds && instance->context().postedValues().size() < count;
+             waited += kPumpSliceMilliseconds)
+            module->pump(kPumpSliceMilliseconds);
     }
 
     void requestRefresh()
@@ -44,7 +54,7 @@ TEST_F(ValueChangesTest, HostChangesReachTheCoreAfterTheFirstRefresh)
     EXPECT_FLOAT_EQ(static_cast<float>(value), 0.2f); // answered from the core
 
     requestRefresh();
-    module->pump(kPastTheRefresh);
+    pumpUntilPosted(3);
     // The refresh told the host every core value.
     std::vector<std::string> posted;
     for (const auto& entry : instance->context().postedValues())

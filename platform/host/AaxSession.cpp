@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kSettleMilliseconds = 450; // the refresh comes on the third 100 ms tick
 constexpr int kPumpSlice = 20;
+constexpr int kTakeMilliseconds = 5000;
+constexpr int kRetryMilliseconds = 100;
 constexpr AAX_CTypeID kCoreStateChunk = AAX_FourCC('A', 'l', 'l', ' ');
 constexpr double kValueTolerance = 1e-6;
 
@@ -217,15 +219,25 @@ bool AaxSession::setParameter(const std::string& assignment, std::string* error)
     settle();
     double before = 0.0;
     instance_->value(id, &before);
-    if (instance_->setValue(id, value) != AAX_SUCCESS)
+    // Host writes reach the core once the processor has refreshed from it,
+    // a few timer ticks after the settle; on a busy machine that can come
+    // late, so the value is offered again until the core takes it. A core
+    // may round to its own steps; one that did not move at all never saw it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTakeMilliseconds);
+    double taken = before;
+    for (;;)
     {
-        *error = "the module refused " + assignment;
-        return false;
+        if (instance_->setValue(id, value) != AAX_SUCCESS)
+        {
+            *error = "the module refused " + assignment;
+            return false;
+        }
+        instance_->value(id, &taken);
+        const bool took = std::fabs(taken - value) <= kValueTolerance || std::fabs(taken - before) > kValueTolerance;
+        if (took || std::chrono::steady_clock::now() >= deadline)
+            break;
+        pump(kRetryMilliseconds);
     }
-    double taken = 0.0;
-    instance_->value(id, &taken);
-    // A core may round to its own steps; one that did not move at all
-    // never saw the value.
     if (std::fabs(taken - value) > kValueTolerance && std::fabs(taken - before) <= kValueTolerance)
     {
         *error = "the module did not take " + assignment + " (it reads " + std::to_string(taken) + ")";
