@@ -45,28 +45,40 @@ void Band::becomeNeutral()
     ramping_ = false;
 }
 
+int designBand(BandKind kind, const BandSettings& settings, double sampleRate,
+               BiquadCoefficients sections[kMaxSections])
+{
+    const double f = settings.frequency;
+    switch (kind) {
+    case BandKind::LowCut:
+        for (int k = 0; k < settings.sections; ++k)
+            sections[k] = designHighPass(f, butterworthQ(k, settings.sections), sampleRate);
+        return settings.sections;
+    case BandKind::HighCut:
+        for (int k = 0; k < settings.sections; ++k)
+            sections[k] = designLowPass(f, butterworthQ(k, settings.sections), sampleRate);
+        return settings.sections;
+    case BandKind::LowShelf:
+        sections[0] = designLowShelf(f, settings.gainDb, kButterworthQ, sampleRate);
+        return 1;
+    case BandKind::Peak:
+        sections[0] = designPeaking(f, settings.gainDb, settings.q, sampleRate);
+        return 1;
+    case BandKind::HighShelf:
+        sections[0] = designHighShelf(f, settings.gainDb, kButterworthQ, sampleRate);
+        return 1;
+    }
+    return 0;
+}
+
 void Band::design(double sampleRate)
 {
-    const double f = std::exp2(logFrequency_.value());
-    switch (kind_) {
-    case BandKind::LowCut:
-        for (int k = 0; k < activeSections_; ++k)
-            to_[k] = designHighPass(f, butterworthQ(k, activeSections_), sampleRate);
-        break;
-    case BandKind::HighCut:
-        for (int k = 0; k < activeSections_; ++k)
-            to_[k] = designLowPass(f, butterworthQ(k, activeSections_), sampleRate);
-        break;
-    case BandKind::LowShelf:
-        to_[0] = designLowShelf(f, gainDb_.value(), kButterworthQ, sampleRate);
-        break;
-    case BandKind::Peak:
-        to_[0] = designPeaking(f, gainDb_.value(), std::exp2(logQ_.value()), sampleRate);
-        break;
-    case BandKind::HighShelf:
-        to_[0] = designHighShelf(f, gainDb_.value(), kButterworthQ, sampleRate);
-        break;
-    }
+    BandSettings now;
+    now.frequency = std::exp2(logFrequency_.value());
+    now.gainDb = gainDb_.value();
+    now.q = std::exp2(logQ_.value());
+    now.sections = activeSections_;
+    designBand(kind_, now, sampleRate, to_);
 }
 
 void Band::snap(double sampleRate)

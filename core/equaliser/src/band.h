@@ -41,6 +41,12 @@ constexpr int kChannels = 2;
 constexpr int kSubBlock = 32; // samples per settings update
 constexpr int kMaxSections = 4;
 
+// The sections of a band of this kind at these settings (ignoring whether it
+// is enabled); answers how many there are. The audio path designs its
+// coefficients here, and so does anything that shows the band's response.
+int designBand(BandKind kind, const BandSettings& settings, double sampleRate,
+               BiquadCoefficients sections[kMaxSections]);
+
 class Band
 {
 public:

@@ -11,40 +11,6 @@ constexpr double kFadeSeconds = 0.015;  // a cut's fade in or out
 constexpr double kOutputEpsilonDb = 1e-5;
 constexpr double kSilence = 1e-30;      // output below this is written as 0
 
-constexpr int kNone = -1;
-
-struct BandLayout
-{
-    BandKind kind;
-    int frequency, gain, q, slope, on;
-};
-
-constexpr BandLayout kLayout[kBandCount] = {
-    {BandKind::LowCut, kLowCutFreq, kNone, kNone, kLowCutSlope, kLowCutOn},
-    {BandKind::LowShelf, kLowShelfFreq, kLowShelfGain, kNone, kNone, kLowShelfOn},
-    {BandKind::Peak, kPeak1Freq, kPeak1Gain, kPeak1Q, kNone, kPeak1On},
-    {BandKind::Peak, kPeak2Freq, kPeak2Gain, kPeak2Q, kNone, kPeak2On},
-    {BandKind::Peak, kPeak3Freq, kPeak3Gain, kPeak3Q, kNone, kPeak3On},
-    {BandKind::HighShelf, kHighShelfFreq, kHighShelfGain, kNone, kNone, kHighShelfOn},
-    {BandKind::HighCut, kHighCutFreq, kNone, kNone, kHighCutSlope, kHighCutOn},
-};
-
-constexpr std::array<int, kParameterCount> bandOfParameters()
-{
-    std::array<int, kParameterCount> owner{};
-    for (int& o : owner) o = kNone;
-    for (int b = 0; b < kBandCount; ++b) {
-        const BandLayout& l = kLayout[b];
-        for (int p : {l.frequency, l.gain, l.q, l.slope, l.on})
-            if (p != kNone) owner[p] = b;
-    }
-    return owner;
-}
-constexpr std::array<int, kParameterCount> kBandOfParameter = bandOfParameters();
-static_assert(kBandOfParameter[kOutputGain] == kNone, "the output gain belongs to no band");
-
-constexpr double kSlopePerSection = 12.0; // dB per octave
-
 double linearGain(double db)
 {
     return std::pow(10.0, db / 20.0);
@@ -53,21 +19,14 @@ double linearGain(double db)
 } // namespace
 
 FilterChain::FilterChain()
-    : bands_{Band(kLayout[0].kind), Band(kLayout[1].kind), Band(kLayout[2].kind), Band(kLayout[3].kind),
-             Band(kLayout[4].kind), Band(kLayout[5].kind), Band(kLayout[6].kind)}
+    : bands_{Band(bandKind(0)), Band(bandKind(1)), Band(bandKind(2)), Band(bandKind(3)), Band(bandKind(4)),
+             Band(bandKind(5)), Band(bandKind(6))}
 {
 }
 
 void FilterChain::updateBand(int b)
 {
-    const BandLayout& l = kLayout[b];
-    BandSettings s;
-    s.frequency = toReal(l.frequency, values_[l.frequency]);
-    if (l.gain != kNone) s.gainDb = toReal(l.gain, values_[l.gain]);
-    if (l.q != kNone) s.q = toReal(l.q, values_[l.q]);
-    if (l.slope != kNone) s.sections = static_cast<int>(toReal(l.slope, values_[l.slope]) / kSlopePerSection);
-    s.enabled = stepOf(l.on, values_[l.on]) == 1;
-    bands_[b].setTarget(s);
+    bands_[b].setTarget(bandSettings(b, values_));
 }
 
 void FilterChain::readParameters(const LiveParameters& live)
@@ -80,8 +39,8 @@ void FilterChain::readParameters(const LiveParameters& live)
         const float v = next[p];
         if (v == values_[p]) continue;
         values_[p] = v;
-        if (kBandOfParameter[p] != kNone)
-            bandChanged_[kBandOfParameter[p]] = true;
+        if (bandOfParameter(p) != kNoBand)
+            bandChanged_[bandOfParameter(p)] = true;
         else
             outputTargetDb_ = toReal(kOutputGain, v);
     }

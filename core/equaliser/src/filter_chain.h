@@ -5,14 +5,13 @@
 #pragma once
 
 #include "band.h"
+#include "band_layout.h"
 #include "live_parameters.h"
 #include "parameter_table.h"
 
 #include <array>
 
 namespace tarvine {
-
-constexpr int kBandCount = 7;
 
 class FilterChain
 {
