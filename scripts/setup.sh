@@ -7,7 +7,7 @@ check_only=0
 [ "${1:-}" = "--check" ] && check_only=1
 
 packages=(
-  cmake make g++ g++-multilib pkg-config file python3
+  cmake make ninja-build g++ g++-multilib pkg-config file python3
   googletest libgtest-dev libgtest-dev:i386 libbenchmark-dev
   juce-modules-source libfreetype-dev libpng-dev libjpeg-dev
   libsndfile1-dev ccache valgrind dpkg-dev

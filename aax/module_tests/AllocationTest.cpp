@@ -1,10 +1,12 @@
 // The native process procedure allocates nothing once the instance runs:
 // not on a plain block, not under bypass, not with the transport moving.
-#include "AllocationCounter.h"
+#include "ArmedAllocations.h"
 #include "ModuleTestSupport.h"
 
 namespace moduletest {
 namespace {
+
+using tolvartesting::ArmedAllocations;
 
 constexpr int kFrames = 256;
 

@@ -3,47 +3,21 @@
 #include "ModuleTestSupport.h"
 #include "WavFile.h"
 
-#include <cstdio>
+#include "ProgramRun.h"
+
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace moduletest {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun
-{
-    int exitCode = -1;
-    std::string output; // standard output and error together
-};
-
-std::string quoted(const std::string& word)
-{
-    std::string text = "'";
-    for (char c : word)
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
+using HostRun = tolvartesting::ProgramRun; // standard output and error together
 
 HostRun runHost(const std::vector<std::string>& words)
 {
-    std::string command = quoted(TOLVAR_HOST_TOOL);
-    for (const std::string& word : words)
-        command += " " + quoted(word);
-    command += " 2>&1";
-    HostRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return tolvartesting::runProgram(TOLVAR_HOST_TOOL, words);
 }
 
 class CommandLineTest : public ::testing::Test

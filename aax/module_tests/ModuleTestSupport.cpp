@@ -1,5 +1,6 @@
 #include "ModuleTestSupport.h"
 
+#include "TempFolder.h"
 #include "win32_testing.h"
 
 #include <chrono>
@@ -19,18 +20,8 @@ constexpr int kPumpSlice = 10;
 
 struct Trees
 {
-    fs::path root;
-    Trees()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tolvar-aax-module-XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~Trees()
-    {
-        std::error_code ignored;
-        if (!root.empty())
-            fs::remove_all(root, ignored);
-    }
+    tolvartesting::TempFolder folder{"tolvar-aax-module"};
+    const fs::path& root = folder.path();
 };
 
 const char* folderOf(Core core)

@@ -1,59 +1,12 @@
-// processBlock allocates nothing: this program replaces the global operator
-// new and counts what is allocated while a block is processed.
+// processBlock allocates nothing: the counter sees what is allocated on the
+// calling thread while a block is processed, here and in the core.
+#include "ArmedAllocations.h"
 #include "TestSupport.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-
-    if (void* memory = std::malloc (size != 0 ? size : 1))
-        return memory;
-
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
 
 namespace aaxtest {
 namespace {
 
-class CountedAllocations
-{
-public:
-    CountedAllocations()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~CountedAllocations() { counting = false; }
-
-    int count() const { return allocations.load(); }
-};
+using CountedAllocations = tolvartesting::ArmedAllocations;
 
 class MovingPlayHead : public juce::AudioPlayHead
 {

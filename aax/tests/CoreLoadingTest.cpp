@@ -2,6 +2,8 @@
 // folder tree with (or without) a probe core beside it and loaded, and the
 // processor inside it loads what it finds.
 #include "LoadedLibrary.h"
+#include "TempFolder.h"
+#include "WindowsPath.h"
 #include "core/probe/probe_control.h"
 #include "win32_testing.h"
 #include "windows.h"
@@ -11,6 +13,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,7 @@ using DestroyProc = void (*)(void*);
 
 std::string windowsPathOf (const fs::path& path)
 {
-    std::string text = "Z:" + path.string();
-    for (auto& c : text)
-        if (c == '/')
-            c = '\\';
-    return text;
+    return tolvartesting::windowsPathOf (path.string());
 }
 
 std::string dllDirectory()
@@ -121,9 +120,9 @@ class CoreLoadingTest : public ::testing::TestWithParam<LoadingCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/aax-loading-XXXXXX";
-        ASSERT_NE (mkdtemp (pattern), nullptr);
-        root = pattern;
+        temporary = std::make_unique<tolvartesting::TempFolder> ("aax-loading");
+        ASSERT_FALSE (temporary->path().empty());
+        root = temporary->path();
         probe::reset();
         Win32Testing_SetMessageBoxObserver (recordBox, &boxes);
         SetDllDirectoryA ("Z:\\unchanged");
@@ -147,6 +146,7 @@ protected:
         return reinterpret_cast<Proc> (reinterpret_cast<void (*)()> (address));
     }
 
+    std::unique_ptr<tolvartesting::TempFolder> temporary;
     fs::path root;
     HMODULE module = nullptr;
     std::vector<Box> boxes;

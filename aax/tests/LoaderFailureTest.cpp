@@ -1,11 +1,17 @@
 // The loader's answers to system calls that fail where the Win32 subset
 // never fails on its own: finding this module's own handle and setting the
-// DLL directory. This program defines both calls itself, so the processor
-// linked into it reaches these definitions first; they fail on demand and
-// otherwise pass the call on to the subset.
+// DLL directory. This program stands in front of both calls for the
+// processor linked into it; they fail on demand and otherwise pass the call
+// on. On ELF the program's own definitions come first for every caller; on
+// Windows the calls go through the program's import table, whose slots are
+// pointed at the stand-ins.
 #include "TestSupport.h"
 
+#ifdef _WIN32
+#include "ImportTable.h"
+#else
 #include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -16,15 +22,12 @@ bool failModuleLookUp = false;
 bool failDllDirectory = false;
 int dllDirectoryCalls = 0;
 
-template <typename Function>
-Function next (const char* name)
-{
-    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
-}
+using GetModuleHandleExProc = BOOL (WINAPI*) (DWORD, LPCSTR, HMODULE*);
+using SetDllDirectoryProc = BOOL (WINAPI*) (LPCSTR);
+GetModuleHandleExProc realGetModuleHandleEx = nullptr;
+SetDllDirectoryProc realSetDllDirectory = nullptr;
 
-} // namespace
-
-extern "C" BOOL WINAPI GetModuleHandleExA (DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule)
+BOOL WINAPI failableGetModuleHandleEx (DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule)
 {
     if (failModuleLookUp)
     {
@@ -33,11 +36,10 @@ extern "C" BOOL WINAPI GetModuleHandleExA (DWORD dwFlags, LPCSTR lpModuleName, H
         return FALSE;
     }
 
-    static const auto subset = next<BOOL (WINAPI*) (DWORD, LPCSTR, HMODULE*)> ("GetModuleHandleExA");
-    return subset (dwFlags, lpModuleName, phModule);
+    return realGetModuleHandleEx (dwFlags, lpModuleName, phModule);
 }
 
-extern "C" BOOL WINAPI SetDllDirectoryA (LPCSTR lpPathName)
+BOOL WINAPI failableSetDllDirectory (LPCSTR lpPathName)
 {
     ++dllDirectoryCalls;
 
@@ -47,9 +49,45 @@ extern "C" BOOL WINAPI SetDllDirectoryA (LPCSTR lpPathName)
         return FALSE;
     }
 
-    static const auto subset = next<BOOL (WINAPI*) (LPCSTR)> ("SetDllDirectoryA");
-    return subset (lpPathName);
+    return realSetDllDirectory (lpPathName);
 }
+
+#ifdef _WIN32
+template <typename Function>
+Function standInFront (const char* name, Function standIn)
+{
+    void* real = tolvartesting::replaceImport (GetModuleHandleA (nullptr), name, reinterpret_cast<void*> (standIn));
+    return reinterpret_cast<Function> (real);
+}
+
+const bool standingInFront = (realGetModuleHandleEx = standInFront ("GetModuleHandleExA", &failableGetModuleHandleEx),
+                              realSetDllDirectory = standInFront ("SetDllDirectoryA", &failableSetDllDirectory),
+                              true);
+#else
+template <typename Function>
+Function next (const char* name)
+{
+    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+}
+#endif
+
+} // namespace
+
+#ifndef _WIN32
+extern "C" BOOL WINAPI GetModuleHandleExA (DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule)
+{
+    if (realGetModuleHandleEx == nullptr)
+        realGetModuleHandleEx = next<GetModuleHandleExProc> ("GetModuleHandleExA");
+    return failableGetModuleHandleEx (dwFlags, lpModuleName, phModule);
+}
+
+extern "C" BOOL WINAPI SetDllDirectoryA (LPCSTR lpPathName)
+{
+    if (realSetDllDirectory == nullptr)
+        realSetDllDirectory = next<SetDllDirectoryProc> ("SetDllDirectoryA");
+    return failableSetDllDirectory (lpPathName);
+}
+#endif
 
 namespace aaxtest {
 namespace {

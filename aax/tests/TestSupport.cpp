@@ -1,8 +1,6 @@
 #include "TestSupport.h"
 
-#include <unistd.h>
-
-#include <climits>
+#include <string>
 
 namespace aaxtest {
 namespace {
@@ -88,10 +86,7 @@ std::vector<probe::Call> callsOfKind (probe::Instance* instance, probe::CallKind
 
 std::string probeCorePath()
 {
-    char self[PATH_MAX] = {};
-    const auto length = readlink ("/proc/self/exe", self, sizeof self - 1);
-    std::string path (self, length > 0 ? static_cast<std::size_t> (length) : 0);
-    return path.substr (0, path.rfind ('/') + 1) + "ZRV Tarvine2.dll";
+    return std::string (AAX_TEST_PROGRAM_DIR) + "/ZRV Tarvine2.dll";
 }
 
 } // namespace aaxtest

@@ -3,6 +3,8 @@
 #include "equaliser_effect.h"
 #include "window_class.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +45,7 @@ bool EditorWindow::open(HWND parent)
     HWND window = CreateWindowExA(0, EditorWindowClass::name(), "", WS_CHILD | WS_VISIBLE, 0, 0, rect_.right - rect_.left,
                                   rect_.bottom - rect_.top, parent, nullptr, EditorWindowClass::instance(), nullptr);
     if (window == nullptr) return false;
-    SetWindowLongPtrA(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&effect_));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&effect_));
     window_ = window;
     for (int i = 0; i < kParameterCount; ++i) shown_[i] = effect_.getParameter(i);
     return true;
@@ -71,7 +73,7 @@ void EditorWindow::idle()
 
 LRESULT CALLBACK EditorWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* effect = reinterpret_cast<EqualiserEffect*>(GetWindowLongPtrA(window, GWL_USERDATA));
+    auto* effect = reinterpret_cast<EqualiserEffect*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (effect == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     return effect->editor().handle(window, message, wParam, lParam);
 }
@@ -110,7 +112,7 @@ void EditorWindow::windowDestroyed(HWND window)
 {
     // Also reached when the host destroys its own window, and ours with it:
     // from here on the handle is stale and must never be destroyed again.
-    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     if (window != window_) return;
     mouseUp();
     window_ = nullptr;

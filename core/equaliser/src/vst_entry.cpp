@@ -132,11 +132,9 @@ float VSTCALLBACK getParameter(AEffect* effect, VstInt32 index)
 
 } // namespace
 
-// C++ reserves the name main for the program's own entry, so the exported
-// symbol gets its name from the assembler label instead.
-extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK tolvarEqualiserMain(audioMasterCallback host)
-    __asm__("main");
-
+// C++ reserves the name main for the program's own entry, so the entry has
+// a name of its own and the link exports it as main (exports.def on Windows,
+// a symbol definition beside the version script on ELF).
 extern "C" AEffect* VSTCALLBACK tolvarEqualiserMain(audioMasterCallback host)
 {
     auto* fx = new (std::nothrow) EqualiserEffect(host);

@@ -1,96 +1,28 @@
-// processReplacing allocates nothing, whatever moves meanwhile. This binary
-// replaces the global allocation functions with counting ones; the library
-// allocates through them too, since the executable's definitions take
-// precedence for every module in the process.
+// processReplacing allocates nothing, whatever moves meanwhile. The counter
+// sees the library's own allocations (ArmedAllocations.h).
+#include "ArmedAllocations.h"
 #include "parameter_law.h"
 #include "signal.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-thread_local bool gCounting = false;
-std::atomic<int> gAllocations{0};
-
-void* allocate(std::size_t size)
-{
-    if (gCounting) ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-// Out of line, so that the compiler does not pair a replaced operator new
-// it can see with the free it would inline.
-__attribute__((noinline)) void release(void* p)
-{
-    std::free(p);
-}
-
-// Counts the allocations made on this thread while alive.
-class AllocationCounter
-{
-public:
-    AllocationCounter()
-    {
-        gAllocations = 0;
-        gCounting = true;
-    }
-    ~AllocationCounter() { gCounting = false; }
-    int count() const { return gAllocations.load(); }
-};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    release(p);
-}
 
 namespace eqtest {
 namespace {
 
+using AllocationCounter = tolvartesting::ArmedAllocations;
+
 TEST(EqualiserAllocation, CountingSeesTheLibrarysAllocations)
 {
     // Without this the test below could pass for the wrong reason.
+    // The library is loaded first: what is counted is its entry's work.
+    const VstPluginMainProc entry = equaliserEntry();
     AEffect* effect = nullptr;
     {
         AllocationCounter counter;
-        effect = equaliserEntry()(nullptr);
+        effect = entry(nullptr);
         EXPECT_GT(counter.count(), 0);
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);

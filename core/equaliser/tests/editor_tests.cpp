@@ -5,6 +5,7 @@
 
 #include <win32_testing.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 

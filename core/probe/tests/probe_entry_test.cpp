@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
+#include <typeinfo>
 
 using namespace probe_test;
 
@@ -32,13 +32,12 @@ class ProbeExportTest : public ProbeEntryTest, public ::testing::WithParamInterf
 {
 };
 
-// The mangled name of a control, as a library that exported it would show it.
+// The mangled name of a control, as a library that exported it would show
+// it (both platforms mangle as the Itanium C++ ABI does: the name, then the
+// parameter types, which typeid spells the same way).
 std::string controlSymbolName()
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&probe::createEffect), &info) || !info.dli_sname)
-        return {};
-    return info.dli_sname;
+    return std::string("_ZN5probe12createEffectE") + typeid(audioMasterCallback).name();
 }
 
 TEST_P(ProbeExportTest, ExportsOnlyItsEntry)
@@ -270,7 +269,8 @@ TEST_F(ProbeEntryTest, EachEntryCallMakesItsOwnInstance)
 TEST_F(ProbeEntryTest, CopiesOfTheLibraryShareOneSetOfControls)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("probe-copies-" + std::to_string(getpid()));
+    const tolvartesting::TempFolder folder("probe-copies");
+    const fs::path& root = folder.path();
     const std::string source = probeLibraryPath("main");
     std::vector<std::string> copies;
     for (const char* tree : {"one", "two"})
@@ -298,7 +298,6 @@ TEST_F(ProbeEntryTest, CopiesOfTheLibraryShareOneSetOfControls)
         EXPECT_EQ(probe::currentProgram(probe::instanceFor(b)), 2);
         EXPECT_EQ(probe::instances().size(), 2u);
     }
-    fs::remove_all(root);
 }
 
 TEST_F(ProbeEntryTest, ResetForgetsInstancesAndTheShape)

@@ -1,66 +1,18 @@
 // The calls that come on a host's audio thread record without allocating:
-// the global operator new is replaced here and counts the allocations of the
-// calling thread while a call runs.
+// the counter sees the allocations of the calling thread while a call runs,
+// in the probe's libraries too.
+#include "ArmedAllocations.h"
 #include "probe_test_host.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <new>
-
-namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
-
-void* allocate(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Default visibility, so that the probe's own library calls these too.
-__attribute__((visibility("default"))) void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-__attribute__((visibility("default"))) void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-__attribute__((visibility("default"))) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((visibility("default"))) void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((visibility("default"))) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-__attribute__((visibility("default"))) void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
 using namespace probe_test;
 
-template <typename F> int allocationsDuring(F&& call)
-{
-    allocations = 0;
-    counting = true;
-    call();
-    counting = false;
-    return allocations;
-}
+using tolvartesting::allocationsDuring;
 
 class ProbeNoAllocationTest : public ::testing::Test
 {

@@ -167,8 +167,6 @@ typedef struct tagWNDCLASSA {
 #define MAKEWPARAM(low, high) ((WPARAM)(DWORD)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
 #define WHEEL_DELTA 120
 
@@ -192,13 +190,21 @@ typedef struct tagWNDCLASSA {
 #define RDW_ERASE 0x0004
 #define RDW_UPDATENOW 0x0100
 
-/* Get/SetWindowLongA */
+/* Get/SetWindowLongA, and the pointer-sized Get/SetWindowLongPtrA. As in
+ * the real header, the 64-bit API has no 32-bit indexes for what holds a
+ * pointer. */
+#if !defined(__x86_64__)
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
+#define GWL_USERDATA (-21)
+#endif
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWL_USERDATA (-21)
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
 
 /* Libraries and modules. A module handle is the base address of the loaded
  * object, so the executable and libraries linked at start-up have one too.

@@ -14,12 +14,12 @@ struct Field {
 Field readField(const Window& window, int index)
 {
     switch (index) {
-    case GWL_WNDPROC: return {reinterpret_cast<LONG_PTR>(window.procedure), true};
-    case GWL_HINSTANCE: return {reinterpret_cast<LONG_PTR>(window.instance), true};
+    case GWLP_WNDPROC: return {reinterpret_cast<LONG_PTR>(window.procedure), true};
+    case GWLP_HINSTANCE: return {reinterpret_cast<LONG_PTR>(window.instance), true};
     case GWL_ID: return {window.id, true};
     case GWL_STYLE: return {static_cast<LONG_PTR>(window.style), true};
     case GWL_EXSTYLE: return {static_cast<LONG_PTR>(window.exStyle), true};
-    case GWL_USERDATA: return {window.userData, true};
+    case GWLP_USERDATA: return {window.userData, true};
     default: return {0, false};
     }
 }
@@ -27,12 +27,12 @@ Field readField(const Window& window, int index)
 void writeField(Window& window, int index, LONG_PTR value)
 {
     switch (index) {
-    case GWL_WNDPROC: window.procedure = reinterpret_cast<WNDPROC>(value); break;
-    case GWL_HINSTANCE: window.instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_WNDPROC: window.procedure = reinterpret_cast<WNDPROC>(value); break;
+    case GWLP_HINSTANCE: window.instance = reinterpret_cast<HINSTANCE>(value); break;
     case GWL_ID: window.id = value; break;
     case GWL_STYLE: window.style = static_cast<DWORD>(value); break;
     case GWL_EXSTYLE: window.exStyle = static_cast<DWORD>(value); break;
-    case GWL_USERDATA: window.userData = value; break;
+    case GWLP_USERDATA: window.userData = value; break;
     default: break;
     }
 }
@@ -40,7 +40,7 @@ void writeField(Window& window, int index, LONG_PTR value)
 // A 64-bit Windows keeps the pointers out of reach of the 32-bit forms.
 bool fitsLongForm(int index)
 {
-    bool pointerIndex = index == GWL_WNDPROC || index == GWL_HINSTANCE;
+    bool pointerIndex = index == GWLP_WNDPROC || index == GWLP_HINSTANCE;
     return sizeof(LONG_PTR) == sizeof(LONG) || !pointerIndex;
 }
 
@@ -75,7 +75,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
-    if (nIndex == GWL_WNDPROC && dwNewLong == 0) {
+    if (nIndex == GWLP_WNDPROC && dwNewLong == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -169,7 +169,7 @@ TEST_F(WindowLifetime, CreationStoresWhatItWasGiven)
     EXPECT_EQ(Win32Testing_GetStyle(child), static_cast<DWORD>(0x50000000));
     EXPECT_EQ(GetParent(child), parent);
     EXPECT_EQ(GetParent(parent), nullptr) << "a top-level window has no parent";
-    EXPECT_EQ(GetWindowLongPtrA(child, GWL_HINSTANCE), reinterpret_cast<LONG_PTR>(recorder.instance()));
+    EXPECT_EQ(GetWindowLongPtrA(child, GWLP_HINSTANCE), reinterpret_cast<LONG_PTR>(recorder.instance()));
     for (const Message& m : recorder.messages()) {
         if (m.window == child && (m.message == WM_NCCREATE || m.message == WM_CREATE)) {
             EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(&parameter));
@@ -233,7 +233,7 @@ TEST_F(WindowLifetime, DestroyedHandleFailsEverywhere)
         {"RedrawWindow", [&] { return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW) != FALSE; }},
         {"InvalidateRect", [&] { return InvalidateRect(window, nullptr, FALSE) != FALSE; }},
         {"BeginPaint", [&] { return BeginPaint(window, &paint) != nullptr; }},
-        {"SetWindowLongPtrA", [&] { return SetWindowLongPtrA(window, GWL_USERDATA, 1) != 0; }},
+        {"SetWindowLongPtrA", [&] { return SetWindowLongPtrA(window, GWLP_USERDATA, 1) != 0; }},
     };
     for (const auto& call : calls) {
         SetLastError(ERROR_SUCCESS);

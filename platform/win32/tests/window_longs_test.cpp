@@ -28,12 +28,12 @@ TEST_F(WindowLongs, UserDataRoundTripsAtFullPointerWidth)
 {
     int owner = 0;
     auto address = reinterpret_cast<LONG_PTR>(&owner);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_USERDATA), 0);
-    EXPECT_EQ(SetWindowLongPtrA(window, GWL_USERDATA, address), 0);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_USERDATA), address);
-    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtrA(window, GWL_USERDATA)), &owner);
-    EXPECT_EQ(SetWindowLongPtrA(window, GWL_USERDATA, 0), address) << "answers the previous value";
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_USERDATA), 0);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, address), 0);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), address);
+    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA)), &owner);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, 0), address) << "answers the previous value";
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
 }
 
 // The 32-bit forms keep 32 bits, which is a whole pointer in the i386 tree.
@@ -41,11 +41,11 @@ TEST_F(WindowLongs, LongFormsKeepThirtyTwoBits)
 {
     const LONG_PTR wide = static_cast<LONG_PTR>(~static_cast<uintptr_t>(0) / 3); // 0x5555...
     const LONG low = static_cast<LONG>(wide);
-    SetWindowLongPtrA(window, GWL_USERDATA, wide);
-    EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), low);
-    EXPECT_EQ(SetWindowLongA(window, GWL_USERDATA, -5), low);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_USERDATA), -5) << "stored sign-extended";
-    EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), -5);
+    SetWindowLongPtrA(window, GWLP_USERDATA, wide);
+    EXPECT_EQ(GetWindowLongA(window, GWLP_USERDATA), low);
+    EXPECT_EQ(SetWindowLongA(window, GWLP_USERDATA, -5), low);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), -5) << "stored sign-extended";
+    EXPECT_EQ(GetWindowLongA(window, GWLP_USERDATA), -5);
 }
 
 TEST_F(WindowLongs, ReadsStyleExtendedStyleAndId)
@@ -79,22 +79,22 @@ LRESULT CALLBACK replacementProcedure(HWND window, UINT message, WPARAM wParam, 
 TEST_F(WindowLongs, ProcedureCanBeReplaced)
 {
     replacedMessages = 0;
-    LONG_PTR original = SetWindowLongPtrA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(replacementProcedure));
+    LONG_PTR original = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacementProcedure));
     EXPECT_NE(original, 0);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(replacementProcedure));
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(replacementProcedure));
     recorder.clear();
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 1);
     EXPECT_EQ(recorder.count(window, WM_USER), 0);
-    EXPECT_EQ(SetWindowLongPtrA(window, GWL_WNDPROC, original), reinterpret_cast<LONG_PTR>(replacementProcedure));
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_WNDPROC, original), reinterpret_cast<LONG_PTR>(replacementProcedure));
     SendMessageA(window, WM_USER, 0, 0);
     EXPECT_EQ(recorder.count(window, WM_USER), 1);
-    EXPECT_EQ(SetWindowLongPtrA(window, GWL_WNDPROC, 0), 0) << "a window needs a procedure";
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_WNDPROC), original);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_WNDPROC, 0), 0) << "a window needs a procedure";
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), original);
 }
 
 TEST_F(WindowLongs, SendMessageAnswersWhatTheProcedureAnswers)
 {
-    SetWindowLongPtrA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(replacementProcedure));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacementProcedure));
     replacedMessages = 41;
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 42);
 }

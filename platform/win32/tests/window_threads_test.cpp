@@ -19,7 +19,7 @@ std::atomic<int> creations{0};
 LRESULT CALLBACK callingBackProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) {
-        SetWindowLongPtrA(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(window));
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
         RECT rect;
         GetWindowRect(window, &rect);
         ++creations;
@@ -48,7 +48,7 @@ TEST(WindowThreads, TreesOfSeveralThreadsStayApart)
                                               windowClass.hInstance, nullptr);
                 HWND child = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, parent, nullptr,
                                              windowClass.hInstance, nullptr);
-                if (GetWindowLongPtrA(child, GWL_USERDATA) != reinterpret_cast<LONG_PTR>(child))
+                if (GetWindowLongPtrA(child, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(child))
                     ++wrongUserData;
                 SendMessageA(parent, WM_CLOSE, 0, 0);
             }

@@ -1,65 +1,17 @@
-// The audio thread's calls of the wrapper allocate nothing: this binary
-// replaces the global allocation functions and counts what the calling
-// thread allocates while a call runs.
+// The audio thread's calls of the wrapper allocate nothing: the counter sees
+// what the calling thread allocates while a call runs, in the probe's
+// libraries too.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "ArmedAllocations.h"
 #include "wrapper_test_support.h"
 
 namespace {
 
-thread_local bool watching = false;
-thread_local int allocationsSeen = 0;
-
-void* CountedAllocation(std::size_t size)
-{
-    if (watching)
-        ++allocationsSeen;
-    if (void* memory = std::malloc(size != 0 ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Visible to the probe's libraries too, so that their allocations count.
-__attribute__((visibility("default"))) void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-__attribute__((visibility("default"))) void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-__attribute__((visibility("default"))) void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((visibility("default"))) void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((visibility("default"))) void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-__attribute__((visibility("default"))) void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace {
-
 template <typename Call>
-int AllocationsDuring(Call&& call)
+long AllocationsDuring(Call&& call)
 {
-    allocationsSeen = 0;
-    watching = true;
-    call();
-    watching = false;
-    return allocationsSeen;
+    return tolvartesting::allocationsDuring(call);
 }
 
 using RealTime = WrapperTest;
