@@ -1,9 +1,28 @@
-# Fails unless every file given is an ELF object of the expected class
-# (1: 32-bit, 2: 64-bit), read from byte 4 of its header.
+# Fails unless every file given is an object of the expected width (1: 32-bit,
+# 2: 64-bit): an ELF object by the class in byte 4 of its header, a PE file
+# by the machine in its file header (i386 or x86-64).
 #   cmake -DCLASS=1 -DFILES="a;b" -P check_elf_class.cmake
 foreach(file IN LISTS FILES)
-  file(READ "${file}" header LIMIT 5 HEX)
+  file(READ "${file}" header LIMIT 64 HEX)
   string(SUBSTRING "${header}" 0 8 magic)
+  if(magic MATCHES "^4d5a")
+    # e_lfanew, little-endian, at 0x3c; then "PE\0\0" and the machine.
+    string(SUBSTRING "${header}" 120 8 lfanew)
+    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" lfanew "${lfanew}")
+    math(EXPR offset "0x${lfanew}")
+    file(READ "${file}" pe OFFSET ${offset} LIMIT 6 HEX)
+    if(CLASS EQUAL 1)
+      set(wanted "50450000" "4c01")
+    else()
+      set(wanted "50450000" "6486")
+    endif()
+    string(REPLACE ";" "" wanted "${wanted}")
+    if(NOT pe STREQUAL wanted)
+      message(FATAL_ERROR "${file}: PE header ${pe}, expected ${wanted}")
+    endif()
+    message(STATUS "${file}: PE machine ${pe}")
+    continue()
+  endif()
   string(SUBSTRING "${header}" 8 2 class)
   if(NOT magic STREQUAL "7f454c46")
     message(FATAL_ERROR "${file} is not an ELF object")

@@ -45,6 +45,7 @@ function(tolvar_windows_system_libraries)
   # NOMINMAX: the real header's min and max macros would break std::min.
   target_compile_definitions(tolvar_win32 INTERFACE NOMINMAX)
   target_link_libraries(tolvar_win32 INTERFACE tolvar_win32_testing kernel32 user32 gdi32)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/platform/win32/tests ${CMAKE_BINARY_DIR}/platform/win32/tests)
 endfunction()
 
 function(_tolvar_targets_below dir out)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both trees, runs the AAX module with the
-# equaliser through the command-line host, then moves a saved state between
-# the AAX and the RTAS module.
+# Sets up what is missing, builds both trees and the 64-bit Windows tree,
+# runs the AAX module with the equaliser through the command-line host,
+# moves a saved state between the AAX and the RTAS module, and renders
+# through the AAX module as a Windows DLL under Wine beside the native one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 ./scripts/setup.sh --check || as_root ./scripts/setup.sh
 
-for preset in x64 i386; do
+for preset in x64 i386 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
 done
@@ -21,3 +22,6 @@ build/i386/platform/host-rtas/tolvar-host-rtas --core-dir build/i386/core --list
 
 printf '\n=== one state, both modules\n'
 ./scripts/cross_module_state.sh
+
+printf '\n=== the AAX module as a Windows DLL under Wine, beside the native one\n'
+./scripts/windows_module.sh

@@ -28,8 +28,13 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The Windows trees' libraries that Debian has no mingw-w64 build of, built
+# from Debian's sources once per machine (scripts/windows_deps.sh).
+here=$(dirname "$0")
 if [ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+  "$here/windows_deps.sh" --check && exit 0
+  [ "$check_only" = 1 ] && exit 1
+  exec "$here/windows_deps.sh"
 fi
 
 if [ "$check_only" = 1 ]; then
@@ -46,3 +51,4 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"$here/windows_deps.sh"

@@ -9,7 +9,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 ./scripts/setup.sh --check || as_root ./scripts/setup.sh || exit 1
 
 jobs=$(nproc)
-presets=(x64 i386 x64-asan x64-tsan)
+presets=(x64 i386 x64-asan x64-tsan win32 win64)
 status=0
 mkdir -p build/logs && rm -f build/logs/*-test.log
 for preset in "${presets[@]}"; do
@@ -30,9 +30,21 @@ if ! ./scripts/cross_module_state.sh 2>&1 | tee build/logs/cross-module.log; the
   status=1
 fi
 
+echo "=== the Windows module beside the native one"
+if ! ./scripts/windows_module.sh 2>&1 | tee build/logs/windows-module.log; then
+  status=1
+fi
+
+# The Windows trees' programs ran under Wine in each tree's own prefix: end
+# the servers that the runs left waiting.
+for preset in win32 win64; do
+  [ -d "build/$preset/wine" ] && WINEPREFIX="$PWD/build/$preset/wine" wineserver -k 2>/dev/null
+done
+
 echo
 echo "=== summary"
 echo "--- cross-module state (x64 and i386): $(grep -c '^passed:' build/logs/cross-module.log) checks passed, $(grep -c '^failed:' build/logs/cross-module.log) failed"
+echo "--- Windows module (win64 under Wine, x64): $(grep -c '^passed:' build/logs/windows-module.log) checks passed, $(grep -c '^failed:' build/logs/windows-module.log) failed"
 for preset in "${presets[@]}"; do
   echo "--- $preset"
   if [ -f "build/logs/$preset-test.log" ]; then

@@ -13,20 +13,25 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 stamp="$WINEPREFIX/.tolvar-headless"
-if [ ! -f "$stamp" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  (
-    flock 9
-    if [ ! -f "$stamp" ]; then
-      wineboot -i >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-      wineserver -w
-      touch "$stamp"
-    fi
-  ) 9>"$WINEPREFIX.lock"
-fi
+quietly() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  # One caller at a time sets up; what it starts must not hold the lock.
+  flock 9
+  if [ ! -f "$stamp" ]; then
+    quietly wineboot -i
+    quietly wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+    quietly wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    quietly wineserver -w
+    touch "$stamp"
+  fi
+  # A new server (the command answers 2 at once when one is there) and the
+  # services that Wine's first program starts outlive the program: they get
+  # streams of their own, or whoever reads this program's output to its end
+  # (CTest, CMake) would wait for them too.
+  if quietly wineserver -p60; then
+    quietly wine cmd /c exit || true
+  fi
+) 9>"$WINEPREFIX.lock"
 [ "${1:-}" = "--prepare" ] && exit 0
-# Answers 2 at once when a server is already there.
-wineserver -p60 2>/dev/null || true
 exec wine "$@"

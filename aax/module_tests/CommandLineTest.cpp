@@ -176,5 +176,15 @@ TEST_F(CommandLineTest, FailuresAreToldAndExitNonZero)
     EXPECT_EQ(runHost({"aax", "frobnicate", bundle}).exitCode, 2);
 }
 
+TEST_F(CommandLineTest, TheModulesBoxIsToldAndAnsweredWithoutAUser)
+{
+    // Without a core the module shows its box, which waits for a user on
+    // Windows: the host answers it and goes on with the bypass alone.
+    const HostRun run = runHost({"aax", "params", bundleWith(Core::None)});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[MessageBox] : Cant Load ZRV Tarvine2.dll code=126"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Master Bypass"), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace moduletest

@@ -155,6 +155,11 @@ protected:
 TEST_P (CoreLoadingTest, LoadsTheCoreBesideTheModule)
 {
     const auto& c = GetParam();
+#ifdef _WIN32
+    if (c.folder.empty())
+        GTEST_SKIP() << "Windows loads no module from a path longer than MAX_PATH, so the module itself "
+                        "cannot sit where its core's path would not fit the loader's buffer";
+#endif
     const fs::path folder = root / (c.folder.empty() ? folderOfWindowsLength (root, 1010) : c.folder);
     fs::create_directories (folder);
     const fs::path modulePath = folder / "m.so";

@@ -205,6 +205,11 @@ PROBE_API std::size_t droppedCalls(Instance* instance);
 // Calls the instance's host back now, on the calling thread.
 PROBE_API VstIntPtr callHost(Instance* instance, const HostRequest& request);
 
+// The calling thread as a call's record names it. Compare with this, not a
+// test's own std::this_thread::get_id(): on Windows each DLL carries its own
+// threads library, whose numbering of threads is its own.
+PROBE_API std::thread::id currentThread();
+
 // Opcode-only view of the dispatcher calls, for order checks.
 PROBE_API std::vector<VstInt32> dispatcherOpcodes(Instance* instance);
 

@@ -37,6 +37,11 @@ void fillEffect(Instance& instance)
 
 } // namespace
 
+std::thread::id currentThread()
+{
+    return std::this_thread::get_id();
+}
+
 Instance::Instance(const Shape& shapeCopy, audioMasterCallback hostCallback)
     : shape(shapeCopy), host(hostCallback)
 {
@@ -67,7 +72,7 @@ Call* appendCall(Instance& instance, CallKind kind)
     }
     Call& call = instance.calls.emplace_back();
     call.kind = kind;
-    call.thread = std::this_thread::get_id();
+    call.thread = currentThread();
     return &call;
 }
 

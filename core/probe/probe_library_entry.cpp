@@ -3,7 +3,7 @@
 // function name main.
 #include "probe_control.h"
 
-extern "C" AEffect* probeEntry(audioMasterCallback host)
+extern "C" __attribute__((visibility("default"))) AEffect* probeEntry(audioMasterCallback host)
 {
     return probe::createEffect(host);
 }

@@ -1,6 +1,6 @@
 #include "HostCommands.h"
 
-#include <climits>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +18,7 @@ namespace {
 constexpr OSType kStateChunk = DAEFourCC("All ");
 constexpr int32_t kBlockFrames = 512;
 constexpr int32_t kNameLength = 31;
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kTestToneHz = 440.0;
 constexpr double kTestToneLevel = 0.5;
 
@@ -25,8 +26,9 @@ constexpr double kTestToneLevel = 0.5;
 // file they named.
 std::string AbsolutePath(const std::string& path)
 {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+    std::error_code failure;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, failure);
+    return failure ? path : resolved.string();
 }
 
 std::string CodeText(OSType code)
@@ -83,7 +85,7 @@ std::vector<std::vector<float>> TestTone(int32_t channels, int32_t frames, int32
 {
     std::vector<std::vector<float>> tone(static_cast<std::size_t>(channels),
                                          std::vector<float>(static_cast<std::size_t>(frames)));
-    const double step = 2.0 * M_PI * kTestToneHz / static_cast<double>(sampleRate > 0 ? sampleRate : 44100);
+    const double step = 2.0 * kPi * kTestToneHz / static_cast<double>(sampleRate > 0 ? sampleRate : 44100);
     for (auto& channel : tone)
         for (std::size_t n = 0; n < channel.size(); ++n)
             channel[n] = static_cast<float>(kTestToneLevel * std::sin(step * static_cast<double>(n)));

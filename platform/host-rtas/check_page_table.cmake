@@ -4,7 +4,8 @@
 # the table lists the two real-time types under the module's codes.
 # Arguments: -DHOST=<command-line host> -DCORE_DIR=<core folder>
 #            -DMODULE=<module> -DTABLE=<page table>
-execute_process(COMMAND "${HOST}" --core-dir "${CORE_DIR}" --list "${MODULE}"
+#            [-DEMULATOR=<what runs the tree's programs, e.g. Wine>]
+execute_process(COMMAND ${EMULATOR} "${HOST}" --core-dir "${CORE_DIR}" --list "${MODULE}"
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the host could not list ${MODULE}")

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HostCommands.h"
+#include "MessageBoxAnswer.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ bool ParseControl(const char* text, HostOptions& options)
 
 int main(int argc, char** argv)
 {
+    tolvartesting::answerMessageBoxesOnStandardError();
     HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

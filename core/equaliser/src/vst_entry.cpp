@@ -135,7 +135,7 @@ float VSTCALLBACK getParameter(AEffect* effect, VstInt32 index)
 // C++ reserves the name main for the program's own entry, so the entry has
 // a name of its own and the link exports it as main (exports.def on Windows,
 // a symbol definition beside the version script on ELF).
-extern "C" AEffect* VSTCALLBACK tolvarEqualiserMain(audioMasterCallback host)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK tolvarEqualiserMain(audioMasterCallback host)
 {
     auto* fx = new (std::nothrow) EqualiserEffect(host);
     if (fx == nullptr) return nullptr;

@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include "WindowsPath.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -12,18 +14,13 @@ namespace {
 
 thread_local TestHost* gConstructing = nullptr;
 
-std::string windowsPath(std::string posix)
-{
-    std::replace(posix.begin(), posix.end(), '/', '\\');
-    return "Z:" + posix;
-}
 
 } // namespace
 
 VstPluginMainProc equaliserEntry()
 {
     static const VstPluginMainProc entry = [] {
-        HMODULE module = LoadLibraryA(windowsPath(TOLVAR_EQUALISER_PATH).c_str());
+        HMODULE module = LoadLibraryA(tolvartesting::windowsPathOf(TOLVAR_EQUALISER_PATH).c_str());
         if (module == nullptr) throw std::runtime_error("cannot load " TOLVAR_EQUALISER_PATH);
         // FARPROC stands for any signature; void* bridges the cast.
         auto proc = reinterpret_cast<VstPluginMainProc>(reinterpret_cast<void*>(GetProcAddress(module, "main")));

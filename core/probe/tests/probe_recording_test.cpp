@@ -83,7 +83,7 @@ TEST_F(ProbeRecordingTest, CallsAreRecordedInOrderWithTheirArguments)
         SCOPED_TRACE(i);
         EXPECT_EQ(call.kind, step.kind);
         EXPECT_EQ(call.index, step.index);
-        EXPECT_EQ(call.thread, std::this_thread::get_id());
+        EXPECT_EQ(call.thread, probe::currentThread());
         if (step.kind == CallKind::Dispatcher)
         {
             EXPECT_EQ(call.opcode, step.opcode);
@@ -332,24 +332,25 @@ TEST_F(ProbeRecordingTest, EditorCallsKeepTheirPointers)
 TEST_F(ProbeRecordingTest, EachCallCarriesItsThread)
 {
     constexpr int kCallsPerThread = 500;
-    auto work = [this](VstInt32 index) {
+    std::thread::id ids[2];
+    auto work = [this, &ids](VstInt32 index) {
+        ids[index] = probe::currentThread();
         for (int i = 0; i < kCallsPerThread; ++i)
             effect->setParameter(effect, index, static_cast<float>(i));
     };
     probe::clearCalls(instance);
     std::thread audio(work, 0);
     std::thread other(work, 1);
-    const std::thread::id audioId = audio.get_id();
-    const std::thread::id otherId = other.get_id();
     audio.join();
     other.join();
+    EXPECT_NE(ids[0], ids[1]);
 
     int seen[2] = {0, 0};
     for (const Call& call : calls())
     {
         ASSERT_EQ(call.kind, CallKind::SetParameter);
         ASSERT_TRUE(call.index == 0 || call.index == 1);
-        EXPECT_EQ(call.thread, call.index == 0 ? audioId : otherId);
+        EXPECT_EQ(call.thread, ids[call.index]);
         // Each thread's calls keep their own order.
         EXPECT_EQ(call.parameterValue, static_cast<float>(seen[call.index]));
         ++seen[call.index];

@@ -1,5 +1,6 @@
 #include "probe_test_host.h"
 
+#include "WindowsPath.h"
 #include "probe_test_paths.h"
 #include "windows.h"
 
@@ -21,19 +22,9 @@ std::string probeLibraryPath(const std::string& folder)
     return kProbeNoEntryPath;
 }
 
-namespace {
-// The subset presents the POSIX tree as drive Z: with backslashes.
-std::string windowsPath(const std::string& path)
+LoadedLibrary::LoadedLibrary(const std::string& path) : handle(LoadLibraryA(tolvartesting::windowsPathOf(path).c_str()))
 {
-    std::string result = "Z:" + path;
-    for (char& c : result)
-        if (c == '/')
-            c = '\\';
-    return result;
 }
-} // namespace
-
-LoadedLibrary::LoadedLibrary(const std::string& path) : handle(LoadLibraryA(windowsPath(path).c_str())) {}
 
 LoadedLibrary::~LoadedLibrary()
 {

@@ -1,5 +1,7 @@
 #include "DAEHostWindow.h"
 
+#include "WindowFrame.h"
+
 namespace {
 constexpr char kHostWindowClass[] = "DAEHostWindowClass";
 int gLiveWindows = 0;
@@ -27,8 +29,9 @@ DAEHostWindow::DAEHostWindow(int width, int height)
         windowClass.lpszClassName = kHostWindowClass;
         RegisterClassA(&windowClass);
     }
-    fWindow = CreateWindowExA(0, kHostWindowClass, "DAE Host", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr,
-                              nullptr, HostInstance(), nullptr);
+    const tolvartesting::OuterSize outer = tolvartesting::outerSizeFor(WS_OVERLAPPEDWINDOW, width, height);
+    fWindow = CreateWindowExA(0, kHostWindowClass, "DAE Host", WS_OVERLAPPEDWINDOW, 0, 0, outer.width, outer.height,
+                              nullptr, nullptr, HostInstance(), nullptr);
     fPort = HostExtNewPort(fWindow);
 }
 

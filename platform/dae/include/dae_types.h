@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// The library's classes have members named CreateProcess, which the real
+// Windows header would rename (it defines CreateProcess as CreateProcessA):
+// the header is read here once, and the macro dropped, before any of them.
+#ifdef _WIN32
+#include <windows.h>
+#undef CreateProcess
+#endif
+
 typedef uint32_t OSType;
 
 // Builds a four-character code: the first character in the most significant byte.

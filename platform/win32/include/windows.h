@@ -86,6 +86,21 @@ typedef struct tagPAINTSTRUCT {
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
+typedef struct tagCREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
 typedef struct tagWNDCLASSA {
     UINT style;
     WNDPROC lpfnWndProc;
@@ -132,6 +147,8 @@ typedef struct tagWNDCLASSA {
 
 /* Window styles */
 #define WS_OVERLAPPED 0x00000000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_BORDER 0x00800000L
 #define WS_MAXIMIZEBOX 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_THICKFRAME 0x00040000L
@@ -234,9 +251,12 @@ WIN32_API void WINAPI SetLastError(DWORD dwErrCode);
 WIN32_API int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 /* Windows: one in-process tree; procedures run on the calling thread.
- * WM_NCCREATE and WM_CREATE carry lpParam itself as lParam, not a
- * CREATESTRUCT. CW_USEDEFAULT gives 0,0 and 100x100. There is no frame: the
- * client area is the whole window. The desktop is 1920x1080 at 0,0 and
+ * WM_NCCREATE and WM_CREATE carry a CREATESTRUCTA in lParam. CW_USEDEFAULT
+ * gives 0,0 and 100x100. A window with a caption, border or frame style has
+ * a non-client frame of the widths that AdjustWindowRectEx adds (Wine's
+ * default metrics); its client area, the origin of its children and its
+ * paint rectangle lie inside the frame, and WM_SIZE gives the client size.
+ * The desktop is 1920x1080 at 0,0 and
  * cannot be moved or destroyed (ERROR_ACCESS_DENIED). SetWindowPos and
  * MoveWindow send WM_SIZE and WM_MOVE when those change, ShowWindow sends
  * WM_SHOWWINDOW when the visibility changes. IsWindowVisible needs every
@@ -261,6 +281,7 @@ WIN32_API BOOL WINAPI UpdateWindow(HWND hWnd);
 WIN32_API BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 WIN32_API BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 WIN32_API BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+WIN32_API BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 WIN32_API BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
 WIN32_API HWND WINAPI GetDesktopWindow(void);
 WIN32_API LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);

@@ -16,6 +16,7 @@ struct PlacementChange {
     bool moved = false;
     bool resized = false;
     RECT placement = {};
+    RECT client = {};
 };
 
 // Under the mutex.
@@ -31,6 +32,7 @@ PlacementChange applyPlacement(Window& window, int x, int y, int width, int heig
     change.resized = newWidth != placement.right - placement.left || newHeight != placement.bottom - placement.top;
     placement = RECT{newLeft, newTop, newLeft + newWidth, newTop + newHeight};
     change.placement = placement;
+    change.client = clientRectOf(window);
     if (flags & SWP_SHOWWINDOW)
         window.style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
@@ -41,38 +43,38 @@ PlacementChange applyPlacement(Window& window, int x, int y, int width, int heig
     return change;
 }
 
-// What DefWindowProc tells a window about its new place on Windows.
+// What DefWindowProc tells a window about its new place on Windows: the
+// size of its client area.
 void notifyPlacement(HWND handle, const PlacementChange& change)
 {
     LRESULT ignored;
     const RECT& placement = change.placement;
     if (change.resized) {
-        LPARAM size = MAKELPARAM(placement.right - placement.left, placement.bottom - placement.top);
+        LPARAM size = MAKELPARAM(change.client.right, change.client.bottom);
         sendToWindow(handle, WM_SIZE, 0, size, ignored);
     }
     if (change.moved)
         sendToWindow(handle, WM_MOVE, 0, MAKELPARAM(placement.left, placement.top), ignored);
 }
 
-// There is no frame: the client area is the whole window.
 RECT clientRect(const WindowState&, const Window& window)
 {
-    const RECT& placement = window.placement;
-    return RECT{0, 0, placement.right - placement.left, placement.bottom - placement.top};
+    return clientRectOf(window);
 }
 
-// Screen coordinates: the placements of the ancestors added up, the desktop
-// at the origin.
+// Screen coordinates: a child sits in its parent's client area, so each
+// ancestor's placement and frame are added up, the desktop at the origin.
 RECT screenRect(const WindowState& state, const Window& window)
 {
     RECT rect = window.placement;
     for (auto parent = state.windows.find(window.parent); parent != state.windows.end();
          parent = state.windows.find(parent->second->parent)) {
         const RECT& offset = parent->second->placement;
-        rect.left += offset.left;
-        rect.right += offset.left;
-        rect.top += offset.top;
-        rect.bottom += offset.top;
+        const RECT frame = frameOf(parent->second->style);
+        rect.left += offset.left + frame.left;
+        rect.right += offset.left + frame.left;
+        rect.top += offset.top + frame.top;
+        rect.bottom += offset.top + frame.top;
         if (parent->second->isDesktop)
             break;
     }
@@ -95,9 +97,51 @@ BOOL answerRect(HWND handle, LPRECT rect, RECT (*compute)(const WindowState&, co
     return TRUE;
 }
 
+constexpr LONG kCaptionHeight = 19;
+constexpr LONG kBorderWidth = 1;
+constexpr LONG kDialogFrameWidth = 3;
+
 } // namespace
 
+// The metrics of Wine's default theme: a border of 1, a dialog frame (and a
+// caption's, which holds one) of 3, a sizing frame of 3 alone or 4 around a
+// border or dialog frame, and a caption of 19 above the client area.
+RECT tolvar::win32::frameOf(DWORD style)
+{
+    LONG edge = 0;
+    if (style & WS_DLGFRAME)
+        edge = kDialogFrameWidth;
+    else if (style & WS_BORDER)
+        edge = kBorderWidth;
+    if (style & WS_THICKFRAME)
+        edge = edge > 0 ? kDialogFrameWidth + 1 : kDialogFrameWidth;
+    const LONG caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+    return RECT{edge, edge + caption, edge, edge};
+}
+
+RECT tolvar::win32::clientRectOf(const Window& window)
+{
+    const RECT& placement = window.placement;
+    const RECT frame = window.isDesktop ? RECT{} : frameOf(window.style);
+    return RECT{0, 0, nonNegative(placement.right - placement.left - frame.left - frame.right),
+                nonNegative(placement.bottom - placement.top - frame.top - frame.bottom)};
+}
+
 extern "C" {
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL, DWORD)
+{
+    if (lpRect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const RECT frame = frameOf(dwStyle);
+    lpRect->left -= frame.left;
+    lpRect->top -= frame.top;
+    lpRect->right += frame.right;
+    lpRect->bottom += frame.bottom;
+    return TRUE;
+}
 
 // The Z order is not kept: hWndInsertAfter is ignored.
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags)

@@ -154,9 +154,9 @@ bool isLive(HWND handle)
 
 extern "C" {
 
-// WM_NCCREATE and WM_CREATE carry lpParam itself as lParam, not a
-// CREATESTRUCT. A WM_NCCREATE answer of FALSE or a WM_CREATE answer of -1
-// destroys the window and the call answers null.
+// WM_NCCREATE and WM_CREATE carry a CREATESTRUCTA of the call in lParam. A
+// WM_NCCREATE answer of FALSE or a WM_CREATE answer of -1 destroys the window
+// and the call answers null.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam)
@@ -166,7 +166,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     HWND handle = addWindow(creation);
     if (handle == nullptr)
         return nullptr;
-    LPARAM parameter = reinterpret_cast<LPARAM>(lpParam);
+    CREATESTRUCTA created{lpParam,  hInstance, hMenu,        hWndParent, nHeight,  nWidth,
+                          Y,        X,         static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    LPARAM parameter = reinterpret_cast<LPARAM>(&created);
     LRESULT answer = 0;
     if (!sendToWindow(handle, WM_NCCREATE, 0, parameter, answer))
         return nullptr;

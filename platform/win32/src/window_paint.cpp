@@ -90,10 +90,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     if (window == nullptr)
         return nullptr;
     window->needsPaint = false;
-    const RECT& placement = window->placement;
     std::memset(lpPaint, 0, sizeof *lpPaint);
     lpPaint->hdc = paintContext();
-    lpPaint->rcPaint = RECT{0, 0, placement.right - placement.left, placement.bottom - placement.top};
+    lpPaint->rcPaint = clientRectOf(*window);
     return lpPaint->hdc;
 }
 

@@ -72,6 +72,13 @@ bool sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESU
 // The window and each of its ancestors carry WS_VISIBLE. Under the mutex.
 bool visibleInTree(WindowState& state, const Window& window);
 
+// The widths of the non-client frame that a window of this style has on each
+// side (the caption in top), as AdjustWindowRectEx adds them.
+RECT frameOf(DWORD style);
+
+// The client area in client coordinates: the window less its frame.
+RECT clientRectOf(const Window& window);
+
 } // namespace tolvar::win32
 
 #endif

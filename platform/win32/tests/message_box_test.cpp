@@ -47,6 +47,8 @@ TEST_P(MessageBoxObserved, ObserverSeesTheBoxAndAnswersIt)
 
 INSTANTIATE_TEST_SUITE_P(Answers, MessageBoxObserved, testing::Values(0, IDOK, IDCANCEL));
 
+#ifndef _WIN32
+// The subset's own convention: real Win32 shows the box and waits for a user.
 TEST(MessageBox, WithoutObserverGoesToStandardErrorAndAnswersOk)
 {
     SeenBox seen;
@@ -59,5 +61,6 @@ TEST(MessageBox, WithoutObserverGoesToStandardErrorAndAnswersOk)
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(written, "[MessageBox] Caption: Plug-in core lib failed to load.\n");
 }
+#endif
 
 } // namespace

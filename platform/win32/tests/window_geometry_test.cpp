@@ -25,12 +25,23 @@ RECT clientRect(HWND window)
     return rect;
 }
 
-// The window's rectangle relative to its parent's.
+// Where a window's client area starts on the screen: inside its frame,
+// whose widths AdjustWindowRectEx tells for the window's style.
+POINT clientOrigin(HWND window)
+{
+    RECT frame = {0, 0, 0, 0};
+    EXPECT_TRUE(AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE, 0));
+    const RECT outer = windowRect(window);
+    return POINT{outer.left - frame.left, outer.top - frame.top};
+}
+
+// The window's rectangle in its parent's client coordinates, where a child
+// is placed.
 RECT placementIn(HWND window, HWND parent)
 {
     RECT outer = windowRect(window);
-    RECT inner = windowRect(parent);
-    return RECT{outer.left - inner.left, outer.top - inner.top, outer.right - inner.left, outer.bottom - inner.top};
+    POINT origin = clientOrigin(parent);
+    return RECT{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x, outer.bottom - origin.y};
 }
 
 void expectRect(const RECT& rect, LONG left, LONG top, LONG right, LONG bottom)
@@ -67,7 +78,28 @@ TEST_P(ChildPlacement, ReportsItsRectangleRelativeToTheParent)
     const RECT& e = c.expected;
     expectRect(placementIn(child, parent), e.left, e.top, e.right, e.bottom);
     expectRect(clientRect(child), 0, 0, e.right - e.left, e.bottom - e.top);
-    expectRect(windowRect(child), 230 + e.left, 190 + e.top, 230 + e.right, 190 + e.bottom);
+    const POINT origin = clientOrigin(top);
+    expectRect(windowRect(child), origin.x + 30 + e.left, origin.y + 40 + e.top, origin.x + 30 + e.right,
+               origin.y + 40 + e.bottom);
+}
+
+TEST(FramedWindow, ClientAreaIsTheWindowLessItsFrame)
+{
+    // A host that wants a client area of a given size asks for the window
+    // size that holds it.
+    WindowRecorder recorder;
+    RECT wanted = {0, 0, 800, 700};
+    ASSERT_TRUE(AdjustWindowRectEx(&wanted, kTopLevel, FALSE, 0));
+    EXPECT_LT(wanted.left, 0);
+    EXPECT_LT(wanted.top, wanted.left) << "a caption above the frame";
+    HWND framed = recorder.create(nullptr, 10, 20, wanted.right - wanted.left, wanted.bottom - wanted.top, kTopLevel);
+    ASSERT_NE(framed, nullptr);
+    expectRect(clientRect(framed), 0, 0, 800, 700);
+    const POINT origin = clientOrigin(framed);
+    EXPECT_EQ(origin.x, 10 - wanted.left);
+    EXPECT_EQ(origin.y, 20 - wanted.top);
+    HWND popup = recorder.create(nullptr, 0, 0, 800, 700, WS_POPUP);
+    expectRect(clientRect(popup), 0, 0, 800, 700);
 }
 
 const PlacementCase kPlacements[] = {

@@ -172,7 +172,7 @@ TEST_F(WindowLifetime, CreationStoresWhatItWasGiven)
     EXPECT_EQ(GetWindowLongPtrA(child, GWLP_HINSTANCE), reinterpret_cast<LONG_PTR>(recorder.instance()));
     for (const Message& m : recorder.messages()) {
         if (m.window == child && (m.message == WM_NCCREATE || m.message == WM_CREATE)) {
-            EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(&parameter));
+            EXPECT_EQ(m.createParams, &parameter);
         }
     }
     EXPECT_EQ(recorder.count(child, WM_CREATE), 1);
@@ -252,8 +252,11 @@ TEST_F(WindowLifetime, DesktopIsFixedAndCannotBeDestroyed)
     ASSERT_TRUE(GetWindowRect(desktop, &rect));
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
+#ifndef _WIN32
+    // The subset's own screen; a real desktop is as large as its display.
     EXPECT_EQ(rect.right, 1920);
     EXPECT_EQ(rect.bottom, 1080);
+#endif
     EXPECT_FALSE(DestroyWindow(desktop));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(SetWindowPos(desktop, nullptr, 5, 5, 10, 10, 0));

@@ -82,15 +82,23 @@ TEST(BeginPaint, ValidatesAndCoversTheClientArea)
     HDC context = BeginPaint(window, &paint);
     EXPECT_NE(context, nullptr);
     EXPECT_EQ(paint.hdc, context);
+    // The client area, inside the window's frame.
+    RECT client = {};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_LT(client.right, 600);
+    EXPECT_LT(client.bottom, 300);
     EXPECT_EQ(paint.rcPaint.left, 0);
     EXPECT_EQ(paint.rcPaint.top, 0);
-    EXPECT_EQ(paint.rcPaint.right, 600);
-    EXPECT_EQ(paint.rcPaint.bottom, 300);
+    EXPECT_EQ(paint.rcPaint.right, client.right);
+    EXPECT_EQ(paint.rcPaint.bottom, client.bottom);
     EXPECT_TRUE(EndPaint(window, &paint));
     UpdateWindow(window);
     EXPECT_EQ(recorder.count(window, WM_PAINT), 0) << "BeginPaint validated the window";
     EXPECT_EQ(BeginPaint(window, nullptr), nullptr);
+#ifndef _WIN32
+    // The subset's own answer; Win32 documents no error code for it.
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+#endif
 }
 
 } // namespace

@@ -82,7 +82,10 @@ LRESULT CALLBACK WindowRecorder::procedure(HWND window, UINT message, WPARAM wPa
 
 LRESULT WindowRecorder::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    messages_.push_back(Message{window, message, wParam, lParam});
+    Message seen{window, message, wParam, lParam};
+    if (message == WM_NCCREATE || message == WM_CREATE)
+        seen.createParams = reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams;
+    messages_.push_back(seen);
     if (message == WM_NCCREATE && createAnswer_ == CreateAnswer::RefuseNcCreate)
         return FALSE;
     if (message == WM_CREATE && createAnswer_ == CreateAnswer::RefuseCreate)

@@ -16,6 +16,9 @@ struct Message {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    // WM_NCCREATE and WM_CREATE: what the creation gave in lpParam, read from
+    // the CREATESTRUCTA while it lasts.
+    LPVOID createParams = nullptr;
 
     bool operator==(const Message& other) const
     {

@@ -1,5 +1,7 @@
 #include "aax_host/HostViewContainer.h"
 
+#include "WindowFrame.h"
+
 #include <cmath>
 
 namespace aaxhost {
@@ -44,8 +46,8 @@ AAX_Result HostViewContainer::SetViewSize(AAX_Point& size)
 {
     sizeRequests_.push_back(size);
     if (type_ == AAX_eViewContainer_Type_HWND && nativeView_ != nullptr)
-        SetWindowPos(static_cast<HWND>(nativeView_), nullptr, 0, 0, static_cast<int>(std::lround(size.horz)),
-                     static_cast<int>(std::lround(size.vert)), SWP_NOMOVE | SWP_NOZORDER);
+        tolvartesting::setClientSize(static_cast<HWND>(nativeView_), static_cast<int>(std::lround(size.horz)),
+                                     static_cast<int>(std::lround(size.vert)));
     return AAX_SUCCESS;
 }
 

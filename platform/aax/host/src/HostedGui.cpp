@@ -1,5 +1,7 @@
 #include "aax_host/HostedGui.h"
 
+#include "WindowFrame.h"
+
 namespace aaxhost {
 
 HostedGui::HostedGui(HostedInstance& instance) : instance_(instance) {}
@@ -35,9 +37,11 @@ AAX_Result HostedGui::openWindow(std::int32_t width, std::int32_t height, std::i
     const char* windowClass = hostWindowClass();
     if (windowClass == nullptr)
         return AAX_ERROR_NULL_OBJECT;
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    const tolvartesting::OuterSize outer = tolvartesting::outerSizeFor(style, width, height);
     if (window_ == nullptr)
-        window_ = CreateWindowExA(0, windowClass, "ZRV Tarvine2", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height,
-                                  nullptr, nullptr, nullptr, nullptr);
+        window_ = CreateWindowExA(0, windowClass, "ZRV Tarvine2", style, 0, 0, outer.width, outer.height, nullptr,
+                                  nullptr, nullptr, nullptr);
     if (window_ == nullptr)
         return AAX_ERROR_NULL_OBJECT;
     container_ = std::make_unique<HostViewContainer>(containerType, window_);

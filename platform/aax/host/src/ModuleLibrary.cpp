@@ -1,5 +1,7 @@
 #include "aax_host/ModuleLibrary.h"
 
+#include "WindowsPath.h"
+
 #include <filesystem>
 
 namespace aaxhost {
@@ -8,14 +10,9 @@ namespace {
 
 constexpr const char* kBinaryFolder = "Contents/x64";
 
-// "/opt/x/a.so" as a Windows path over the POSIX tree: "Z:\opt\x\a.so".
-std::string windowsPathOf(const std::filesystem::path& posix)
+std::string windowsPathOf(const std::filesystem::path& path)
 {
-    std::string text = "Z:" + posix.string();
-    for (char& c : text)
-        if (c == '/')
-            c = '\\';
-    return text;
+    return tolvartesting::windowsPathOf(path.string());
 }
 
 template <typename Proc>
@@ -40,7 +37,7 @@ std::string ModuleLibrary::binaryPathOf(const std::string& bundlePath)
     std::filesystem::path bundle(bundlePath);
     if (!bundle.has_filename())
         bundle = bundle.parent_path();
-    return (bundle / kBinaryFolder / bundle.filename()).string();
+    return (bundle / kBinaryFolder / bundle.filename()).generic_string();
 }
 
 bool ModuleLibrary::load(const std::string& bundlePath, std::string* error)
