@@ -11,13 +11,16 @@ constexpr LONG kDefaultWidth = 100;
 constexpr LONG kDefaultHeight = 100;
 constexpr LRESULT kCreateRefused = -1;
 
-RECT initialPlacement(int x, int y, int width, int height)
+// CW_USEDEFAULT: a default size for an overlapped window; a child gets
+// nothing, as on Windows.
+RECT initialPlacement(int x, int y, int width, int height, DWORD style)
 {
     if (x == CW_USEDEFAULT)
         x = y = 0;
     if (width == CW_USEDEFAULT) {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
+        const bool child = (style & WS_CHILD) != 0;
+        width = child ? 0 : kDefaultWidth;
+        height = child ? 0 : kDefaultHeight;
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -129,18 +132,38 @@ HWND claimNextChild(HWND parentHandle)
     return nullptr;
 }
 
-// Windows' order: WM_DESTROY to the window before its children, WM_NCDESTROY
-// after them, each child destroyed whole before the next.
-void destroyClaimed(HWND handle, bool wasCreated)
+// A window claimed for destruction and its children, claimed in turn.
+struct ClaimedTree {
+    HWND handle;
+    std::vector<ClaimedTree> children;
+};
+
+// WM_DESTROY down the tree: the window before its children.
+ClaimedTree announceDestruction(HWND handle)
 {
     LRESULT ignored;
-    if (wasCreated) {
-        sendToWindow(handle, WM_DESTROY, 0, 0, ignored);
-        while (HWND child = claimNextChild(handle))
-            destroyClaimed(child, true);
-    }
-    sendToWindow(handle, WM_NCDESTROY, 0, 0, ignored);
-    removeWindow(handle);
+    sendToWindow(handle, WM_DESTROY, 0, 0, ignored);
+    ClaimedTree tree{handle, {}};
+    while (HWND child = claimNextChild(handle))
+        tree.children.push_back(announceDestruction(child));
+    return tree;
+}
+
+// WM_NCDESTROY up the tree: every child freed before its parent.
+void freeClaimed(const ClaimedTree& tree)
+{
+    for (const ClaimedTree& child : tree.children)
+        freeClaimed(child);
+    LRESULT ignored;
+    sendToWindow(tree.handle, WM_NCDESTROY, 0, 0, ignored);
+    removeWindow(tree.handle);
+}
+
+// Windows' order: WM_DESTROY travels down the whole tree before any
+// WM_NCDESTROY; a window refused at its creation gets WM_NCDESTROY alone.
+void destroyClaimed(HWND handle, bool wasCreated)
+{
+    freeClaimed(wasCreated ? announceDestruction(handle) : ClaimedTree{handle, {}});
 }
 
 bool isLive(HWND handle)
@@ -161,7 +184,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam)
 {
-    Creation creation{dwExStyle, lpClassName, lpWindowName, dwStyle, initialPlacement(X, Y, nWidth, nHeight),
+    Creation creation{dwExStyle, lpClassName, lpWindowName, dwStyle, initialPlacement(X, Y, nWidth, nHeight, dwStyle),
                       hWndParent, hMenu, hInstance};
     HWND handle = addWindow(creation);
     if (handle == nullptr)

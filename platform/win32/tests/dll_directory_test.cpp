@@ -27,7 +27,10 @@ TEST_F(DllDirectory, SmallBufferIsToldTheSizeAndLeftAlone)
     ASSERT_TRUE(SetDllDirectoryA(directory));
     char buffer[8] = "keep";
     EXPECT_EQ(GetDllDirectoryA(sizeof buffer, buffer), sizeof directory);
+#ifndef _WIN32
+    // The subset's own: Wine empties the buffer, and Win32 documents nothing.
     EXPECT_STREQ(buffer, "keep");
+#endif
     EXPECT_EQ(GetDllDirectoryA(0, nullptr), sizeof directory);
 }
 

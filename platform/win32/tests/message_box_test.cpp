@@ -1,4 +1,4 @@
-#include <win32_testing.h>
+#include "window_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,17 @@ protected:
 
 TEST_P(MessageBoxObserved, ObserverSeesTheBoxAndAnswersIt)
 {
+    // A window of the program owns the box (one that the desktop owned
+    // would be a box without owner on Windows).
+    win32_test::WindowRecorder recorder;
+    HWND owner = recorder.create(nullptr, 0, 0, 200, 100, WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(owner, nullptr);
     SeenBox seen;
     seen.answer = GetParam();
     Win32Testing_SetMessageBoxObserver(observe, &seen);
-    int answer = MessageBoxA(GetDesktopWindow(), "Cant Load ZRV Tarvine2.dll code=126", "", MB_OKCANCEL | MB_ICONERROR);
+    int answer = MessageBoxA(owner, "Cant Load ZRV Tarvine2.dll code=126", "", MB_OKCANCEL | MB_ICONERROR);
     EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.owner, GetDesktopWindow());
+    EXPECT_EQ(seen.owner, owner);
     EXPECT_EQ(seen.text, "Cant Load ZRV Tarvine2.dll code=126");
     EXPECT_EQ(seen.caption, "");
     EXPECT_EQ(seen.type, static_cast<UINT>(MB_OKCANCEL | MB_ICONERROR));

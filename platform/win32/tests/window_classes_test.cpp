@@ -11,9 +11,15 @@ constexpr char kClassName[] = "CPluginWrapperWindowClass2";
 char firstInstance;
 char secondInstance;
 
+// Two module instances. Real Win32 takes only the handles of loaded modules
+// (this program and a system library); the subset takes any value.
 HINSTANCE instanceAt(char& marker)
 {
+#ifdef _WIN32
+    return &marker == &firstInstance ? GetModuleHandleA(nullptr) : GetModuleHandleA("kernel32.dll");
+#else
     return reinterpret_cast<HINSTANCE>(&marker);
+#endif
 }
 
 LRESULT CALLBACK plainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -106,7 +106,7 @@ const PlacementCase kPlacements[] = {
     {"AtTheOrigin", 0, 0, 600, 300, {0, 0, 600, 300}},
     {"Offset", 100, 100, 700, 300, {100, 100, 800, 400}},
     {"LeftOfAndAboveTheParent", -20, -10, 50, 40, {-20, -10, 30, 30}},
-    {"DefaultPlaceAndSize", CW_USEDEFAULT, 7, CW_USEDEFAULT, 9, {0, 0, 100, 100}},
+    {"DefaultPlaceAndSizeOfAChildIsNothing", CW_USEDEFAULT, 7, CW_USEDEFAULT, 9, {0, 0, 0, 0}},
     {"NegativeSizeIsEmpty", 5, 6, -3, -4, {5, 6, 5, 6}},
 };
 

@@ -88,8 +88,11 @@ TEST_F(WindowLongs, ProcedureCanBeReplaced)
     EXPECT_EQ(SetWindowLongPtrA(window, GWLP_WNDPROC, original), reinterpret_cast<LONG_PTR>(replacementProcedure));
     SendMessageA(window, WM_USER, 0, 0);
     EXPECT_EQ(recorder.count(window, WM_USER), 1);
+#ifndef _WIN32
+    // The subset's own refusal; Win32 takes a null procedure.
     EXPECT_EQ(SetWindowLongPtrA(window, GWLP_WNDPROC, 0), 0) << "a window needs a procedure";
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), original);
+#endif
 }
 
 TEST_F(WindowLongs, SendMessageAnswersWhatTheProcedureAnswers)
