@@ -20,12 +20,12 @@ if(NOT _wine_prepared EQUAL 0)
   message(FATAL_ERROR "the tree's Wine prefix ${TOLVAR_WINE_PREFIX} could not be set up")
 endif()
 
+# zlib's static archive, not its DLL: every PE file carries what it needs.
+set(ZLIB_USE_STATIC_LIBS ON)
+
 # A DLL carries its own copy of the C++ and GCC runtimes and exports only
 # what its .def file (or, for a helper DLL, its own code) names: without
 # this, two helper DLLs re-export the runtimes' symbols and clash.
-# zlib's static archive, not its DLL, for the same reason.
-set(ZLIB_USE_STATIC_LIBS ON)
-
 add_link_options(
   "$<$<IN_LIST:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY;MODULE_LIBRARY>:LINKER:--exclude-libs,ALL>")
 

@@ -252,8 +252,9 @@ WIN32_API int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UIN
 
 /* Windows: one in-process tree; procedures run on the calling thread.
  * WM_NCCREATE and WM_CREATE carry a CREATESTRUCTA in lParam. CW_USEDEFAULT
- * gives 0,0 and 100x100 (a child: 0,0 and no size). A window with a caption, border or frame style has
- * a non-client frame of the widths that AdjustWindowRectEx adds (Wine's
+ * gives 0,0 and 100x100 (a child: 0,0 and no size). A window with a
+ * caption, border or frame style has a non-client frame of the widths that
+ * AdjustWindowRectEx adds (Wine's
  * default metrics); its client area, the origin of its children and its
  * paint rectangle lie inside the frame, and WM_SIZE gives the client size.
  * The desktop is 1920x1080 at 0,0 and

@@ -1,8 +1,11 @@
 // The message box observer over real Win32. MessageBoxA is modal: it shows
 // a dialog and waits in its own message loop until a button is pressed. A
 // CBT hook on the thread sees the dialog at its activation, reads what it
-// shows and ends it with the observer's answer, so that MessageBoxA returns
-// that answer as if the user had pressed it.
+// shows and posts the observer's answer as the press of that button, which
+// the box's own loop takes once the box stands, so that MessageBoxA returns
+// that answer as if the user had pressed it. (Ending the dialog inside the
+// activation itself made Wine show the box a second time, without its
+// buttons, when the machine was busy.)
 #include <win32_testing.h>
 
 #include <string>
@@ -87,7 +90,8 @@ LRESULT CALLBACK watchActivations(int code, WPARAM wParam, LPARAM lParam)
         const std::string caption = textOf(window);
         const int answer = state.observer(state.context, GetWindow(window, GW_OWNER), text.c_str(), caption.c_str(),
                                           typeShown(window));
-        EndDialog(window, answer != 0 ? answer : IDOK);
+        const int pressed = answer != 0 ? answer : IDOK;
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), 0);
     }
     return CallNextHookEx(state.hook, code, wParam, lParam);
 }
