@@ -21,7 +21,12 @@ for preset in "${presets[@]}"; do
     grep -E "error|Error" "build/logs/$preset-build.log" | head -40; status=1; continue
   fi
   echo "=== $preset: test"
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "build/logs/$preset-test.log"
+  test_jobs=$jobs
+  # Under Wine every test program goes through the one wineserver of the
+  # tree's prefix; with eight or more at once Wine itself now and then
+  # failed to start a program or lost a message box's state.
+  case "$preset" in win*) [ "$test_jobs" -gt 4 ] && test_jobs=4 ;; esac
+  ctest --preset "$preset" -j "$test_jobs" 2>&1 | tee "build/logs/$preset-test.log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
 done
 

@@ -85,7 +85,14 @@ LRESULT CALLBACK watchActivations(int code, WPARAM wParam, LPARAM lParam)
     Observer& state = observerOfThread;
     HWND window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && state.observer != nullptr && window != state.answered && isMessageBox(window)) {
+        // A second dialog while the answered box still stands is that same
+        // box again (Wine, on a busy machine): pressed too, seen once.
+        const bool again = state.answered != nullptr && IsWindow(state.answered);
         state.answered = window;
+        if (again) {
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return CallNextHookEx(state.hook, code, wParam, lParam);
+        }
         const std::string text = textOf(GetDlgItem(window, kMessageTextId));
         const std::string caption = textOf(window);
         const int answer = state.observer(state.context, GetWindow(window, GW_OWNER), text.c_str(), caption.c_str(),
