@@ -63,6 +63,9 @@ int32_t CWrapperProcess::SetChunk(OSType chunkID, SFicPlugInChunk* chunk)
         return CProcess::SetChunk(chunkID, chunk);
     if (chunk == nullptr || !wrapper)
         return 0;
-    wrapper->SetChunk(chunk->fData, chunk->fSize - kFicPlugInChunkHeaderSize);
+    // A negative data size names no block; every other one fits an int32.
+    const int64_t dataSize = DAEChunkDataSize(chunk->fSize);
+    if (dataSize >= 0)
+        wrapper->SetChunk(chunk->fData, static_cast<int32_t>(dataSize));
     return 0;
 }

@@ -2,6 +2,10 @@
 // process's chunk entries.
 #include "module_test_support.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 #include "dae_host_ext.h"
@@ -251,6 +255,116 @@ TEST_F(ChunkTest, OtherChunkIdsAreTheLibrarys)
     const std::vector<unsigned char> controls = process->GetChunk(kDAEControlsChunkID, &result);
     EXPECT_EQ(result, kDAENoError);
     EXPECT_FALSE(controls.empty());
+}
+
+// A chunk record as long as its size field claims, however long that is:
+// only its first and its last page are backed, so that a read anywhere else
+// in it or past it faults.
+class ClaimedRecord {
+public:
+    explicit ClaimedRecord(int32_t claimed)
+    {
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t wanted = claimed > 0 ? static_cast<std::size_t>(claimed) : 0;
+        length = (wanted + page - 1) / page * page;
+        if (length < page)
+            length = page;
+        void* mapped = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        base = static_cast<unsigned char*>(mapped);
+        mprotect(base, page, PROT_READ | PROT_WRITE);
+        mprotect(base + length - page, page, PROT_READ | PROT_WRITE);
+        Chunk()->fSize = claimed;
+    }
+    ~ClaimedRecord()
+    {
+        if (base != nullptr)
+            munmap(base, length);
+    }
+    ClaimedRecord(const ClaimedRecord&) = delete;
+    ClaimedRecord& operator=(const ClaimedRecord&) = delete;
+
+    bool Mapped() const { return base != nullptr; }
+    SFicPlugInChunk* Chunk() { return reinterpret_cast<SFicPlugInChunk*>(base); }
+    // Writes a big-endian value at a record offset (not a data offset).
+    void Put(std::size_t at, std::uint32_t value)
+    {
+        for (int byte = 0; byte < 4; ++byte)
+            base[at + static_cast<std::size_t>(byte)] = static_cast<unsigned char>(value >> (24 - 8 * byte));
+    }
+
+private:
+    unsigned char* base = nullptr;
+    std::size_t length = 0;
+};
+
+struct SizeFieldCase {
+    int32_t recordSize;
+    bool restores;
+};
+
+// Every record below 68 bytes, a negative data size above all, is ignored
+// by both chunks; a record that holds a block restores from the block's end,
+// however far away that is.
+const SizeFieldCase kSizeFieldCases[] = {
+    {INT_MIN, false}, {INT_MIN + 26, false}, {INT_MIN + 55, false}, {INT_MIN + 56, false},
+    {INT_MIN + 57, false}, {-1, false}, {0, false}, {55, false}, {56, false}, {60, false},
+    {67, false}, {68, true}, {4096, true}, {INT_MAX, true},
+};
+
+TEST_F(ChunkTest, TheStateRecordsSizeFieldAtItsExtremesNeverLeadsOutsideTheRecord)
+{
+    Shape().numParams = 3;
+    Shape().numPrograms = 2;
+    auto process = CreateProcess(kStereoType);
+    for (const SizeFieldCase& c : kSizeFieldCases) {
+        SCOPED_TRACE(c.recordSize);
+        ClaimedRecord record(c.recordSize);
+        ASSERT_TRUE(record.Mapped());
+        // A block of no programs that ends on program 1, wherever its end is.
+        if (c.restores) {
+            const std::size_t end = static_cast<std::size_t>(c.recordSize);
+            record.Put(kHeader, 0);
+            record.Put(end - 8, 0x2001);
+            record.Put(end - 4, 1);
+        }
+        probe::clearCalls(Probe());
+        EXPECT_EQ(process->Process()->SetChunk(kStateChunk, record.Chunk()), 0);
+        const auto programs = DispatcherCalls(effSetProgram);
+        if (c.restores) {
+            ASSERT_EQ(programs.size(), 1u);
+            EXPECT_EQ(programs[0].value, 1);
+        } else {
+            EXPECT_TRUE(programs.empty());
+        }
+        EXPECT_TRUE(CallsOf(probe::CallKind::SetParameter).empty());
+    }
+}
+
+TEST_F(ChunkTest, TheLibrarysControlRecordAtTheSizeExtremesNeverLeadsOutsideTheRecord)
+{
+    auto process = CreateProcess(kStereoType);
+    const int32_t before = process->ControlValue(2);
+    for (const SizeFieldCase& c : kSizeFieldCases) {
+        SCOPED_TRACE(c.recordSize);
+        ClaimedRecord record(c.recordSize);
+        ASSERT_TRUE(record.Mapped());
+        // One stored value, for control 1, at the start of the data.
+        record.Put(kHeader, 2);
+        record.Put(kHeader + 4, 12345);
+        record.Put(kHeader + 8, 67890);
+        const int32_t result = process->Process()->SetChunk(kDAEControlsChunkID, record.Chunk());
+        const int64_t dataSize = static_cast<int64_t>(c.recordSize) - kHeader;
+        if (dataSize < 4) {
+            EXPECT_EQ(result, kDAEChunkTooSmall);
+        } else {
+            EXPECT_EQ(result, kDAENoError);
+        }
+        // Only values that lie wholly inside the data are taken.
+        EXPECT_EQ(process->ControlValue(2), dataSize >= 12 ? 67890 : before);
+        process->SetControlValue(2, before);
+    }
 }
 
 // The block the other module stores for a core of 3 parameters and 2
