@@ -58,7 +58,7 @@ public:
     void Resume() override {}
     void Suspend() override {}
     void QueueMidiEvent(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ProcessCore(float**, float**, std::int32_t) override {}
+    bool ProcessCore(float**, float**, std::int32_t) override { return false; }
     void GetChunkSize(std::int32_t*) override {}
     void GetChunk(void*) override {}
     void SetChunk(const void*, std::int32_t) override {}
