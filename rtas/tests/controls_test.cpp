@@ -24,6 +24,9 @@ public:
     bool automatable = true;
     std::string display = "1.00";
     std::string label = "dB";
+    // False: the request comes back as the control made it, as from a core
+    // that does not know it (the wrapper still zeroes byte 8).
+    bool answers = true;
     std::vector<float> requestedValues;
     std::vector<std::int32_t> requestedIndices;
 
@@ -35,7 +38,10 @@ public:
         std::memcpy(&asked, request + 4, sizeof asked);
         requestedValues.push_back(asked);
         requestedIndices.push_back(index);
-        std::strcpy(request, display.c_str());
+        if (answers)
+            std::strcpy(request, display.c_str());
+        else
+            request[kValueDisplayRequestSize - 1] = '\0';
     }
     void GetParamLabel(std::int32_t, char* text) override { std::strcpy(text, label.c_str()); }
     void GetParamProperties(std::int32_t, VstParameterProperties* out) override { *out = properties; }
@@ -194,6 +200,44 @@ TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
         discrete.GetValueString(text.data(), c.maxLength, 0);
         EXPECT_EQ(std::string(text.data()), c.text);
     }
+}
+
+TEST(ValueText, AValueTheCoreGaveNoTextForShowsAsANumberWithTheUnit)
+{
+    struct Case {
+        std::string label;
+        std::int32_t maxLength;
+        std::string continuousText; // control value 0: the core value 0.5
+        std::string discreteText;   // step 1 of 0..3: the core value 0.375
+    };
+    const Case cases[] = {
+        {"dB", 31, "0.500 dB", "0.375 dB"},
+        {"", 31, "0.500 ", "0.375 "},
+        {"Hz", 4, "0.50", "0.37"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + "|" + std::to_string(c.maxLength));
+        ScriptedWrapper wrapper;
+        wrapper.answers = false;
+        wrapper.label = c.label;
+        CPluginControl_ContinuousVST continuous(kFirstCoreControl, "n", &wrapper);
+        CPluginControl_DiscreteVST discrete(kFirstCoreControl, "n", &wrapper, 0, 3);
+        std::vector<char> text(static_cast<std::size_t>(c.maxLength) + 1, '#');
+        continuous.GetValueString(text.data(), c.maxLength, 0);
+        EXPECT_EQ(std::string(text.data()), c.continuousText);
+        discrete.GetValueString(text.data(), c.maxLength, discrete.ConvertIntToControlValue(1));
+        EXPECT_EQ(std::string(text.data()), c.discreteText);
+    }
+}
+
+TEST(ValueText, ATextOfTheCoresThatOnlyResemblesTheTagIsShownAsItIs)
+{
+    ScriptedWrapper wrapper;
+    wrapper.display = "1EA";
+    CPluginControl_ContinuousVST control(kFirstCoreControl, "n", &wrapper);
+    char text[32];
+    control.GetValueString(text, 31, 0);
+    EXPECT_STREQ(text, "1EA dB");
 }
 
 TEST(ValueText, WithoutAWrapperTheDestinationStaysUntouched)

@@ -281,6 +281,18 @@ TEST_F(ProcessTest, TheHostIsToldTheLatencyTheBypassCompensates)
     EXPECT_EQ(outLeft[told - 1], 0.0f);
 }
 
+// A core that does not answer the value-text request leaves its tag in the
+// buffer; the control shows the value as a number with the core's unit.
+TEST_F(ProcessTest, ValuesACoreGivesNoTextForShowAsNumbersWithTheUnit)
+{
+    ASSERT_TRUE(SetDllDirectoryA(SILENT_DISPLAY_CORE_DIR));
+    auto process = CreateProcess(kStereoType);
+    ASSERT_EQ(process->NumControls(), 2);
+    EXPECT_EQ(process->ValueText(2, 31, process->ControlValue(2)), "0.250 dB");
+    EXPECT_EQ(process->ValueText(2, 31, INT32_MAX), "1.000 dB");
+    EXPECT_EQ(process->ValueText(2, 3, INT32_MIN), "0.0");
+}
+
 TEST_F(ProcessTest, WithoutACoreTheProcessStillStandsWithTheBypassAlone)
 {
     ASSERT_TRUE(SetDllDirectoryA(PROBE_NO_ENTRY_DIR));
