@@ -26,6 +26,8 @@ enum : int32_t {
     kDAENotOpen = -7035,            // close without a matching open
     kDAEQueueFull = -7036,          // a pending-message queue has no room
     kDAEOpenFailed = -7037,         // NewPlugIn let an exception out
+    kDAEOutOfMemory = -7038,        // memory ran out inside a call into the module
+    kDAECallFailed = -7039,         // a call into the module ended in another exception
 };
 
 // Process kinds, copied from the effect type into each process.
