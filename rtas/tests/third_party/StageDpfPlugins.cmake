@@ -7,11 +7,12 @@
 #
 #   cmake -DSTAGE_DIR=<dir> -DEFFECTS=3BandEQ,MaBitcrush,... -P StageDpfPlugins.cmake
 #
-# Writes <dir>/status.txt: "staged <package file>" once everything is in
-# place, or "unavailable: <why>" when the package cannot be downloaded (the
-# tests then skip with that reason; a later build tries again). A package
-# that downloads but does not unpack, or lacks an effect, stops the build:
-# that is a fault, not a missing download.
+# Run by CTest as the set-up of the tests that use the effects. Writes
+# <dir>/status.txt: "staged <package file>" once everything is in place, or
+# "unavailable: <why>" when the package cannot be downloaded (the tests then
+# skip with that reason; a later run tries again). A package that downloads
+# but does not unpack, or lacks an effect, fails the set-up: that is a
+# fault, not a missing download.
 cmake_minimum_required(VERSION 3.22)
 
 string(REPLACE "," ";" EFFECTS "${EFFECTS}")

@@ -169,7 +169,8 @@ protected:
         const std::string status = StagingStatus();
         if (status.rfind("unavailable: ", 0) == 0)
             GTEST_SKIP() << "dpf-plugins-vst:i386 is not staged, " << status;
-        ASSERT_EQ(status.rfind("staged ", 0), 0u) << "the staging step left no status: '" << status << "'";
+        ASSERT_EQ(status.rfind("staged ", 0), 0u)
+            << "no staged effects (status '" << status << "'): CTest's set-up test stage_dpf_plugins_i386 stages them";
         const std::string coreDir = std::string(DPF_STAGE_DIR "/cores/") + GetParam().name;
         ASSERT_TRUE(SetDllDirectoryA(coreDir.c_str()));
         reference.reset(new ReferenceEffect(std::string(DPF_STAGE_DIR "/root/usr/lib/vst/") + GetParam().name +
