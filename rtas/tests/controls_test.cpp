@@ -172,9 +172,13 @@ struct TextCase {
     std::string label;
     std::int32_t maxLength;
     std::string text;
+    // False: the core leaves the request unanswered; the value then shows
+    // as a number, which differs between the kinds for control value 0.
+    bool answers = true;
+    std::string discreteText = text;
 };
 
-TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
+TEST(ValueText, JoinsDisplayOrPlainNumberBlankAndLabelThenCuts)
 {
     const TextCase cases[] = {
         {"12.5", "dB", 31, "12.5 dB"},
@@ -185,12 +189,17 @@ TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
         // The longest texts the core may give still join without overflow.
         {std::string(35, 'a'), std::string(15, 'b'), 60, std::string(35, 'a') + " " + std::string(15, 'b')},
         {std::string(35, 'a'), std::string(15, 'b'), 31, std::string(31, 'a')},
+        // Control value 0: the core value 0.5, and the middle of step 2 of 0..3.
+        {"", "dB", 31, "0.500 dB", false, "0.625 dB"},
+        {"", "", 31, "0.500 ", false, "0.625 "},
+        {"", "Hz", 4, "0.50", false, "0.62"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.display + "|" + c.label + "|" + std::to_string(c.maxLength));
         ScriptedWrapper wrapper;
         wrapper.display = c.display;
         wrapper.label = c.label;
+        wrapper.answers = c.answers;
         CPluginControl_ContinuousVST continuous(kFirstCoreControl, "n", &wrapper);
         CPluginControl_DiscreteVST discrete(kFirstCoreControl, "n", &wrapper, 0, 3);
         std::vector<char> text(static_cast<std::size_t>(c.maxLength) + 1, '#');
@@ -198,34 +207,6 @@ TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
         EXPECT_EQ(std::string(text.data()), c.text);
         std::fill(text.begin(), text.end(), '#');
         discrete.GetValueString(text.data(), c.maxLength, 0);
-        EXPECT_EQ(std::string(text.data()), c.text);
-    }
-}
-
-TEST(ValueText, AValueTheCoreGaveNoTextForShowsAsANumberWithTheUnit)
-{
-    struct Case {
-        std::string label;
-        std::int32_t maxLength;
-        std::string continuousText; // control value 0: the core value 0.5
-        std::string discreteText;   // step 1 of 0..3: the core value 0.375
-    };
-    const Case cases[] = {
-        {"dB", 31, "0.500 dB", "0.375 dB"},
-        {"", 31, "0.500 ", "0.375 "},
-        {"Hz", 4, "0.50", "0.37"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label + "|" + std::to_string(c.maxLength));
-        ScriptedWrapper wrapper;
-        wrapper.answers = false;
-        wrapper.label = c.label;
-        CPluginControl_ContinuousVST continuous(kFirstCoreControl, "n", &wrapper);
-        CPluginControl_DiscreteVST discrete(kFirstCoreControl, "n", &wrapper, 0, 3);
-        std::vector<char> text(static_cast<std::size_t>(c.maxLength) + 1, '#');
-        continuous.GetValueString(text.data(), c.maxLength, 0);
-        EXPECT_EQ(std::string(text.data()), c.continuousText);
-        discrete.GetValueString(text.data(), c.maxLength, discrete.ConvertIntToControlValue(1));
         EXPECT_EQ(std::string(text.data()), c.discreteText);
     }
 }
