@@ -335,10 +335,14 @@ private:
 };
 
 // A 32-bit process may lack the address space for a record of the largest
-// claims (a Windows one has 2 GiB); small ones must always map.
-bool MayLackTheRoom(int32_t claimed)
+// claims (a Windows one has 2 GiB): such a case is left out there, with a
+// note. Small records must always map.
+bool LeftOutForWantOfRoom(const ClaimedRecord& record, int32_t claimed)
 {
-    return claimed > (1 << 26);
+    if (record.Mapped() || claimed <= (1 << 26))
+        return false;
+    std::printf("note: no address space for a record of %d bytes here\n", static_cast<int>(claimed));
+    return true;
 }
 
 struct SizeFieldCase {
@@ -363,10 +367,8 @@ TEST_F(ChunkTest, TheStateRecordsSizeFieldAtItsExtremesNeverLeadsOutsideTheRecor
     for (const SizeFieldCase& c : kSizeFieldCases) {
         SCOPED_TRACE(c.recordSize);
         ClaimedRecord record(c.recordSize);
-        if (!record.Mapped() && MayLackTheRoom(c.recordSize)) {
-            std::printf("note: no address space for a record of %d bytes here\n", static_cast<int>(c.recordSize));
+        if (LeftOutForWantOfRoom(record, c.recordSize))
             continue;
-        }
         ASSERT_TRUE(record.Mapped());
         // A block of no programs that ends on program 1, wherever its end is.
         if (c.restores) {
@@ -395,10 +397,8 @@ TEST_F(ChunkTest, TheLibrarysControlRecordAtTheSizeExtremesNeverLeadsOutsideTheR
     for (const SizeFieldCase& c : kSizeFieldCases) {
         SCOPED_TRACE(c.recordSize);
         ClaimedRecord record(c.recordSize);
-        if (!record.Mapped() && MayLackTheRoom(c.recordSize)) {
-            std::printf("note: no address space for a record of %d bytes here\n", static_cast<int>(c.recordSize));
+        if (LeftOutForWantOfRoom(record, c.recordSize))
             continue;
-        }
         ASSERT_TRUE(record.Mapped());
         // One stored value, for control 1, at the start of the data.
         record.Put(kHeader, 2);
