@@ -400,7 +400,7 @@ TEST_F(ChunkTest, TheLibrarysControlRecordAtTheSizeExtremesNeverLeadsOutsideTheR
         if (LeftOutForWantOfRoom(record, c.recordSize))
             continue;
         ASSERT_TRUE(record.Mapped());
-        // One stored value, for control 1, at the start of the data.
+        // Two stored values, for controls 1 and 2, at the start of the data.
         record.Put(kHeader, 2);
         record.Put(kHeader + 4, 12345);
         record.Put(kHeader + 8, 67890);
