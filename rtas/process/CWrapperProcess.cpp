@@ -51,12 +51,7 @@ CWrapperProcess::CWrapperProcess()
     BuildControls();
     AllocateBuffers();
 
-    // Delays beyond the rings' reach are held at the longest exact one.
-    coreLatency = wrapper->GetLatency();
-    if (coreLatency < 0)
-        coreLatency = 0;
-    if (coreLatency > rtas::kMaxExactLatency)
-        coreLatency = rtas::kMaxExactLatency;
+    coreLatency = rtas::CompensatedLatency(wrapper->GetLatency());
     bypassDelay.writeIndex = 0;
     bypassDelay.readIndex = static_cast<uint16_t>(rtas::kCoreBufferFrames - coreLatency);
 

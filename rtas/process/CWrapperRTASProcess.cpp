@@ -40,19 +40,20 @@ int32_t CWrapperRTASProcess::ProcessBuffer(bool bypassed)
         sideChainBuffer[chunk] = host.sideChain != nullptr ? host.sideChain[n] : 0.0f;
         ringLeft[bypassDelay.writeIndex] = host.input1[n];
         ringRight[bypassDelay.writeIndex] = host.input2[n];
+        // The dry frame, delayed by the latency: what the host gets while
+        // bypassed, and for a block the core did not process (held back by
+        // a save walking its programs), so that nothing stale repeats.
+        host.output1[n] = ringLeft[bypassDelay.readIndex];
+        host.output2[n] = ringRight[bypassDelay.readIndex];
         ++chunk;
         if (chunk == quantum || n == host.frames - 1) {
-            wrapper->ProcessCore(coreInputs, coreOutputs, chunk);
-            if (!bypassed) {
+            const bool processed = wrapper->ProcessCore(coreInputs, coreOutputs, chunk);
+            if (processed && !bypassed) {
                 std::memcpy(host.output1 + copied, outputBufferLeft.get(), sizeof(float) * chunk);
                 std::memcpy(host.output2 + copied, outputBufferRight.get(), sizeof(float) * chunk);
             }
             copied += chunk;
             chunk = 0;
-        }
-        if (bypassed) {
-            host.output1[n] = ringLeft[bypassDelay.readIndex];
-            host.output2[n] = ringRight[bypassDelay.readIndex];
         }
         ++bypassDelay.readIndex;
         ++bypassDelay.writeIndex;

@@ -2,6 +2,9 @@
 // bypass, channel fallbacks and the side chain.
 #include "module_test_support.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using RealTimeRenderTest = ModuleTest;
@@ -156,6 +159,61 @@ TEST_F(RealTimeRenderTest, SwitchingTheBypassChangesSourceAtTheBufferBoundary)
         }
         rendered += 64;
     }
+}
+
+// While a save of the parameter form walks the core through its programs,
+// the core is held back from processing. The host must then get the dry
+// input with the core's latency, as the bypass gives it, never a repeat of
+// the last block the core made.
+TEST_F(RealTimeRenderTest, WhileASaveHoldsTheCoreTheDryInputArrivesWithTheLatency)
+{
+    constexpr int32_t kLatency = 100;
+    constexpr int32_t kPrograms = 16;
+    constexpr int32_t kBufferFrames = 256;
+    // Input values repeat only after this many frames, far more than a
+    // block, and stay exact as floats however long the test runs.
+    constexpr int32_t kPeriod = 10007;
+    Shape().numPrograms = kPrograms;
+    Shape().numParams = 400;
+    Shape().initialDelay = kLatency;
+    Shape().processGain = -1.0f;
+    auto process = CreateProcess(kStereoType);
+    // The walk leaves the last program first and comes back to it last: a
+    // render that starts and ends away from it ran wholly inside the walk.
+    constexpr int32_t kLast = kPrograms - 1;
+    AEffect* effect = probe::effectOf(Probe());
+    effect->dispatcher(effect, effSetProgram, 0, kLast, nullptr, 0.0f);
+
+    auto valueAt = [](int64_t frame) { return frame < 0 ? 0.0f : static_cast<float>(frame % kPeriod + 1); };
+    std::atomic<bool> stop{false};
+    std::atomic<int> heldRenders{0};
+    std::atomic<int> wrongFrames{0};
+    std::atomic<int64_t> firstWrong{-1};
+    std::thread audio([&] {
+        std::vector<float> in(kBufferFrames), outLeft(kBufferFrames), outRight(kBufferFrames);
+        for (int64_t rendered = 0; !stop.load(); rendered += kBufferFrames) {
+            for (int32_t n = 0; n < kBufferFrames; ++n)
+                in[static_cast<std::size_t>(n)] = valueAt(rendered + n);
+            const bool walkBegun = probe::currentProgram(Probe()) != kLast;
+            process->Render({in.data(), in.data()}, {outLeft.data(), outRight.data()}, kBufferFrames);
+            if (walkBegun && probe::currentProgram(Probe()) != kLast)
+                ++heldRenders;
+            for (int32_t n = 0; n < kBufferFrames; ++n) {
+                const float out = outLeft[static_cast<std::size_t>(n)];
+                const bool processed = out == -in[static_cast<std::size_t>(n)];
+                const bool dry = out == valueAt(rendered + n - kLatency);
+                if (!processed && !dry && wrongFrames++ == 0)
+                    firstWrong.store(rendered + n);
+            }
+            std::this_thread::yield();
+        }
+    });
+    for (int save = 0; save < 200 && heldRenders.load() == 0; ++save)
+        process->GetChunk(DAEFourCC("All "));
+    stop.store(true);
+    audio.join();
+    EXPECT_GT(heldRenders.load(), 0) << "no render fell wholly inside a save";
+    EXPECT_EQ(wrongFrames.load(), 0) << "first at frame " << firstWrong.load();
 }
 
 TEST_F(RealTimeRenderTest, TheSideChainReachesTheCoresThirdAndFourthInputs)

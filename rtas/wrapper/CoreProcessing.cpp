@@ -35,11 +35,12 @@ void CPluginWrapper::QueueMidiEvent(std::int32_t status, std::int32_t data1, std
     ReleaseEventListBusy();
 }
 
-void CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t frames)
+bool CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t frames)
 {
     // inProcess goes up before chunkWork is read: the chunk work raises its
     // flag before it reads ours, so the two never use the core together.
     inProcess.store(true);
+    bool processed = false;
     if (chunkWork.load() == 0 && coreOpen) {
         TakeEventListBusy();
         CPluginWrapperEventList* pending = fillEvents;
@@ -49,7 +50,9 @@ void CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t f
         if (coreEvents->numEvents > 0)
             Dispatch(effProcessEvents, 0, 0, coreEvents, 0.0f);
         RawProcessReplacing(inputs, outputs, frames);
+        processed = coreProcessReplacing != nullptr;
         coreEvents->numEvents = 0;
     }
     inProcess.store(false);
+    return processed;
 }
