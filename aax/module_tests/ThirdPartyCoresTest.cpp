@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 constexpr int kBlockFrames = 256;
 constexpr int kBlocks = 16;
 constexpr std::size_t kTextRoom = 256;
+constexpr std::size_t kNameLength = 31; // the module's parameter names are cut there
 
 // The same effect loaded on its own, as any VST 2 host would, to tell what
 // it shows for itself.
@@ -125,6 +126,17 @@ protected:
         return instance;
     }
 
+    // The control of one parameter against what the effect shows for itself.
+    static void expectShowsTheEffectsOwn(aaxhost::HostedInstance& instance, DirectEffect& direct, VstInt32 index)
+    {
+        aaxhost::ParameterInfo info;
+        ASSERT_EQ(instance.info(std::to_string(index), &info), AAX_SUCCESS);
+        EXPECT_EQ(info.name, (std::to_string(index) + ": " + direct.name(index)).substr(0, kNameLength));
+        EXPECT_EQ(info.unit, direct.label(index));
+        EXPECT_FLOAT_EQ(static_cast<float>(info.value), direct.value(index));
+        EXPECT_EQ(info.valueText, direct.display(index) + direct.label(index));
+    }
+
     static std::vector<float> render(aaxhost::HostedInstance& instance)
     {
         const Signal signal;
@@ -160,13 +172,8 @@ TEST_P(ThirdPartyCoresTest, ControlsShowTheEffectsOwnNamesValuesAndTexts)
     for (VstInt32 i = 0; i < direct.numParams(); ++i)
     {
         SCOPED_TRACE(i);
-        aaxhost::ParameterInfo info;
-        ASSERT_EQ(instance->info(std::to_string(i), &info), AAX_SUCCESS);
-        EXPECT_EQ(info.name, (std::to_string(i) + ": " + direct.name(i)).substr(0, 31));
-        EXPECT_EQ(info.unit, direct.label(i));
-        EXPECT_FLOAT_EQ(static_cast<float>(info.value), direct.value(i));
+        expectShowsTheEffectsOwn(*instance, direct, i);
         EXPECT_FLOAT_EQ(static_cast<float>(posted[static_cast<std::size_t>(i)].normalizedValue), direct.value(i));
-        EXPECT_EQ(info.valueText, direct.display(i) + direct.label(i));
     }
 }
 
@@ -181,10 +188,7 @@ TEST_P(ThirdPartyCoresTest, AHostChangeReachesTheEffectAndItsText)
     ASSERT_TRUE(direct.ok());
     const VstInt32 index = std::stoi(c.id);
     direct.setValue(index, static_cast<float>(c.value));
-    aaxhost::ParameterInfo info;
-    ASSERT_EQ(instance->info(c.id, &info), AAX_SUCCESS);
-    EXPECT_FLOAT_EQ(static_cast<float>(info.value), direct.value(index));
-    EXPECT_EQ(info.valueText, direct.display(index) + direct.label(index));
+    expectShowsTheEffectsOwn(*instance, direct, index);
 }
 
 // Processed, the audio differs from the bypassed audio (the input); a state

@@ -23,8 +23,8 @@ constexpr std::uint64_t largestBlockSize = static_cast<std::uint64_t> (std::nume
 // Throws on failure rather than leaving a null buffer to be written.
 using WorkBuffer = juce::HeapBlock<std::uint8_t, true>;
 
-// A block that no host chunk can carry is refused before anything is
-// allocated or asked of the core.
+// A block that no host chunk can carry is refused before its work buffer
+// is allocated.
 std::size_t carriedBlockSize (std::uint64_t size)
 {
     if (size > largestBlockSize)
