@@ -4,6 +4,7 @@
 #include "AAX_CBinaryTaperDelegate.h"
 #include "AAX_CParameter.h"
 #include "AAX_CUnitDisplayDelegateDecorator.h"
+#include "glue/HostBoundary.h"
 #include "processor/PluginFactory.h"
 #include "processor/TolvarAudioProcessor.h"
 #include "sdk/AAX_CLinearTaperNoRounding.h"
@@ -73,7 +74,7 @@ AAX_CEffectParameters* JuceAAX_Processor::Create()
 {
     try
     {
-        auto object = std::make_unique<JuceAAX_Processor>();
+        auto object = std::make_unique<GuardedEffectParameters<JuceAAX_Processor>>();
         if (object->processor == nullptr)
             return nullptr;
         return object.release();

@@ -8,6 +8,7 @@
 namespace {
 thread_local bool armed = false;
 thread_local long allocations = 0;
+thread_local bool failing = false;
 
 void counted()
 {
@@ -45,33 +46,33 @@ void __libc_free(void* memory);
 void* malloc(std::size_t size)
 {
     counted();
-    return __libc_malloc(size);
+    return failing ? nullptr : __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size)
 {
     counted();
-    return __libc_calloc(count, size);
+    return failing ? nullptr : __libc_calloc(count, size);
 }
 void* realloc(void* memory, std::size_t size)
 {
     counted();
-    return __libc_realloc(memory, size);
+    return failing ? nullptr : __libc_realloc(memory, size);
 }
 void* memalign(std::size_t alignment, std::size_t size)
 {
     counted();
-    return __libc_memalign(alignment, size);
+    return failing ? nullptr : __libc_memalign(alignment, size);
 }
 int posix_memalign(void** memory, std::size_t alignment, std::size_t size)
 {
     counted();
-    *memory = __libc_memalign(alignment, size);
+    *memory = failing ? nullptr : __libc_memalign(alignment, size);
     return *memory != nullptr ? 0 : 12; // ENOMEM
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size)
 {
     counted();
-    return __libc_memalign(alignment, size);
+    return failing ? nullptr : __libc_memalign(alignment, size);
 }
 void free(void* memory)
 {
@@ -84,6 +85,14 @@ const bool hooked = true;
 }
 
 #endif
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool canFail = false;
+#else
+constexpr bool canFail = true;
+#endif
+} // namespace
 
 namespace moduletest {
 
@@ -102,6 +111,21 @@ ArmedAllocations::~ArmedAllocations()
 long ArmedAllocations::count() const
 {
     return allocations;
+}
+
+bool FailingAllocations::available()
+{
+    return canFail;
+}
+
+FailingAllocations::FailingAllocations()
+{
+    failing = canFail;
+}
+
+FailingAllocations::~FailingAllocations()
+{
+    failing = false;
 }
 
 } // namespace moduletest

@@ -1,5 +1,6 @@
 // The command-line host on the module with the equaliser: each verb, and
 // clear errors with a non-zero exit for what it cannot do.
+#include "AaxSession.h"
 #include "ModuleTestSupport.h"
 #include "WavFile.h"
 
@@ -164,6 +165,29 @@ TEST_F(CommandLineTest, EditorOpensTheCoresEditor)
     EXPECT_NE(run.output.find("editor size: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("with 1 child window(s)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("2 wake-up(s)"), std::string::npos) << run.output;
+}
+
+// --set moves a parameter as a host's fader does: it waits for the new
+// instance's first refresh and sets the value, with no state saved and
+// restored on the way, also for a core that never asks for a refresh.
+TEST(CommandLineSession, SetMovesTheCoreWithoutAStateRoundTrip)
+{
+    probe::reset();
+    probe::nextShape().parameters = {{"A", "", "", 0.1f}, {"B", "", "", 0.2f}};
+    tolvarhost::AaxSession session;
+    std::string error;
+    ASSERT_TRUE(session.open(bundleWith(Core::Probe), &error)) << error;
+    ASSERT_TRUE(session.createInstance(session.componentWithChannels(2), 48000.0, &error)) << error;
+    probe::Instance* core = probe::lastInstance();
+    probe::clearCalls(core);
+
+    ASSERT_TRUE(session.setParameter("1=0.75", &error)) << error;
+    EXPECT_FLOAT_EQ(probe::parameterValue(core, 1), 0.75f);
+    EXPECT_FLOAT_EQ(probe::parameterValue(core, 0), 0.1f);
+    const std::vector<VstInt32> opcodes = opcodesOf(core);
+    for (VstInt32 opcode : {effGetChunk, effSetChunk, effGetProgramName, effSetProgramName, effSetProgram})
+        EXPECT_EQ(countOf(opcodes, opcode), 0) << opcode;
+    probe::reset();
 }
 
 TEST_F(CommandLineTest, FailuresAreToldAndExitNonZero)

@@ -104,7 +104,8 @@ void TolvarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         float* inputs[coreInputPointers] = { first, secondInput, first, first };
         float* outputs[coreOutputPointers] = { first, secondOutput };
 
-        if (coreEffect != nullptr)
+        // A record without processReplacing leaves the copied input.
+        if (coreEffect != nullptr && coreEffect->processReplacing != nullptr)
             coreEffect->processReplacing (coreEffect, inputs, outputs, numSamples);
     }
 

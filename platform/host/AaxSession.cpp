@@ -92,9 +92,6 @@ void AaxSession::settle()
     if (settled_)
         return;
     settled_ = true;
-    std::vector<std::uint8_t> state;
-    if (instance_->saveChunk(kCoreStateChunk, &state) == AAX_SUCCESS)
-        instance_->loadChunk(kCoreStateChunk, state);
     pump(kSettleMilliseconds);
 }
 

@@ -46,8 +46,8 @@ public:
 
 private:
     // The processor passes host values to its core only after its first
-    // refresh from the core; reloading the instance's own state makes the
-    // core ask for one.
+    // refresh from the core, which a new instance schedules for itself: a
+    // host's fader moved right after insertion waits as long.
     void settle();
 
     aaxhost::ModuleLibrary library_;
