@@ -45,7 +45,7 @@ echo "=== i386 against x64 equaliser, 13 bands, 512 frames: $rounds runs of each
 for _ in $(seq "$rounds"); do
   for tree in x64 i386; do
     "build/$tree/core/equaliser/bench/equaliser_bench" --setting 13-bands --frames 512 --pairs 9 |
-      awk -v tree="$tree" '$1 == "13-bands" { print tree, (tree == "x64" ? $7 : $3) }' >>"$results/width-runs.txt"
+      awk -v tree="$tree" '$1 == "13-bands" { print tree, (tree == "x64" ? $6 : $3) }' >>"$results/width-runs.txt"
   done
 done
 # Ratios i386 / x64 of each run with the run before and the run after it.
