@@ -3,12 +3,15 @@
 # path against its reference, interleaved), counts instructions under
 # callgrind (scripts/bench_callgrind.sh), and ends with the table of the
 # figures that the audio paths are held to, each beside its goal. Every
-# program's own table is kept in build/bench/.
+# program's own table is kept in build/bench/. The machine must be set up
+# (scripts/test.sh does that).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-./scripts/setup.sh --check || as_root ./scripts/setup.sh || exit 1
+if ! ./scripts/setup.sh --check; then
+  echo "bench: packages are missing; run ./scripts/test.sh (or scripts/setup.sh as root) first" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 results=build/bench

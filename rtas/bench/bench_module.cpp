@@ -25,11 +25,9 @@ struct CCoreAccess : CWrapperProcess {
 // The host holds the library's face of the process, a virtual base of the
 // module's class; the complete object is the module's class itself.
 template <typename Process>
-AEffect* CoreOf(CEffectProcess* process)
+Process& ModuleObjectOf(CEffectProcess* process)
 {
-    if (process == nullptr)
-        return nullptr;
-    return CCoreAccess::CoreOf(*static_cast<Process*>(dynamic_cast<void*>(process)));
+    return *static_cast<Process*>(dynamic_cast<void*>(process));
 }
 
 } // namespace
@@ -55,12 +53,17 @@ std::unique_ptr<DAEHostProcess> CBenchModule::CreateProcess(int32_t typeIndex)
 
 AEffect* CoreOfRealTimeProcess(CEffectProcess* process)
 {
-    return CoreOf<CWrapperRTASProcess>(process);
+    return process != nullptr ? CCoreAccess::CoreOf(ModuleObjectOf<CWrapperRTASProcess>(process)) : nullptr;
 }
 
 AEffect* CoreOfAudioSuiteProcess(CEffectProcess* process)
 {
-    return CoreOf<CWrapperASPProcess>(process);
+    return process != nullptr ? CCoreAccess::CoreOf(ModuleObjectOf<CWrapperASPProcess>(process)) : nullptr;
+}
+
+int32_t QuantumOfRealTimeProcess(CEffectProcess* process)
+{
+    return process != nullptr ? ModuleObjectOf<CWrapperRTASProcess>(process).GetQuantum() : 0;
 }
 
 int BenchSetUpFailed(const char* what)

@@ -28,6 +28,8 @@ private:
 // The core of a real-time or an AudioSuite process of the module, or null.
 AEffect* CoreOfRealTimeProcess(CEffectProcess* process);
 AEffect* CoreOfAudioSuiteProcess(CEffectProcess* process);
+// The frames per core call of a real-time process.
+int32_t QuantumOfRealTimeProcess(CEffectProcess* process);
 
 // Says what failed and answers the exit status of a program that cannot run.
 int BenchSetUpFailed(const char* what);

@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     AEffect* const core = process ? CoreOfRealTimeProcess(process->Process()) : nullptr;
     if (core == nullptr)
         return BenchSetUpFailed("the module, its stereo type or its core did not open");
+    if (QuantumOfRealTimeProcess(process->Process()) != kQuantum)
+        return BenchSetUpFailed("the process did not take the host's quantum");
     StereoBuffers buffers;
     std::vector<float> zeros(kQuantum, 0.0f);
     if (options.mode != Mode::Callgrind)
