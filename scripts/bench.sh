@@ -25,15 +25,8 @@ for preset in x64 i386; do
 done
 
 set -e
-timed=(
-  "x64 core/equaliser/bench/equaliser_bench"
-  "x64 aax/bench/aax_processor_bench"
-  "x64 aax/module_bench/aax_module_bench"
-  "i386 core/equaliser/bench/equaliser_bench"
-  "i386 rtas/bench/rtas_realtime_bench"
-  "i386 rtas/bench/audiosuite_bench"
-)
-for entry in "${timed[@]}"; do
+source scripts/bench_programs.sh
+for entry in "${bench_programs[@]}"; do
   read -r tree program <<<"$entry"
   echo "=== $tree: $(basename "$program")"
   "build/$tree/$program" | tee "$results/$tree-$(basename "$program").txt"

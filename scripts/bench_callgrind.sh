@@ -13,19 +13,12 @@ cd "$(dirname "$0")/.."
 
 out=${1:-build/bench/callgrind.txt}
 mkdir -p "$(dirname "$out")"
-programs=(
-  "x64 core/equaliser/bench/equaliser_bench"
-  "x64 aax/bench/aax_processor_bench"
-  "x64 aax/module_bench/aax_module_bench"
-  "i386 core/equaliser/bench/equaliser_bench"
-  "i386 rtas/bench/rtas_realtime_bench"
-  "i386 rtas/bench/audiosuite_bench"
-)
+source scripts/bench_programs.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : >"$out"
-for entry in "${programs[@]}"; do
+for entry in "${bench_programs[@]}"; do
   read -r tree program <<<"$entry"
   binary="build/$tree/$program"
   if [ ! -x "$binary" ]; then

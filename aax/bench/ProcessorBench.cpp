@@ -92,26 +92,17 @@ int main (int argc, char** argv)
     processor->prepareToPlay (kSampleRate, kLongestBlock);
     StereoBuffers buffers;
 
-    if (options.mode != Mode::Callgrind)
-        printHead ("TolvarAudioProcessor::processBlock (path) against its core's processReplacing (reference), "
-                   "stereo, in place",
-                   "path", "reference");
+    printHead (options,
+               "TolvarAudioProcessor::processBlock (path) against its core's processReplacing (reference), "
+               "stereo, in place",
+               "path", "reference");
 
-    for (const char* setting : { kFlat, kThirteenBands })
+    forEachCase (options, core, buffers, [&] (const char* setting, int frames)
     {
-        applySetting (core, setting);
-        settle (core, buffers);
-
-        for (int frames : kBlockLengths)
-        {
-            if (! wanted (options, setting, frames))
-                continue;
-
-            ProcessBlock path (*processor, { buffers, frames });
-            CoreProcessReplacing reference { core, { buffers, frames } };
-            measure (options, "aax-processor", setting, frames, path, reference);
-        }
-    }
+        ProcessBlock path (*processor, { buffers, frames });
+        CoreProcessReplacing reference { core, { buffers, frames } };
+        measure (options, "aax-processor", setting, frames, path, reference);
+    });
 
     processor->releaseResources();
     return 0;

@@ -75,21 +75,16 @@ int main(int argc, char** argv)
         return 1;
     }
     StereoBuffers buffers;
-    if (options.mode != Mode::Callgrind)
-        printHead("AAX native process procedure (path) against the instance's own core's processReplacing "
-                  "(reference), stereo, same buffers",
-                  "path", "reference");
-    for (const char* setting : {kFlat, kThirteenBands}) {
-        applySetting(core, setting);
-        settle(core, buffers);
-        for (int frames : kBlockLengths) {
-            if (!wanted(options, setting, frames)) continue;
-            instance->process(buffers.in, buffers.out, frames); // the context for this length
-            NativeProcess path{component.processProcs().front().proc, instance->contextFields()};
-            CoreProcessReplacing reference{core, buffers, frames};
-            measure(options, "aax-native", setting, frames, path, reference);
-        }
-    }
+    printHead(options,
+              "AAX native process procedure (path) against the instance's own core's processReplacing "
+              "(reference), stereo, same buffers",
+              "path", "reference");
+    forEachCase(options, core, buffers, [&](const char* setting, int frames) {
+        instance->process(buffers.in, buffers.out, frames); // the context for this length
+        NativeProcess path{component.processProcs().front().proc, instance->contextFields()};
+        CoreProcessReplacing reference{core, buffers, frames};
+        measure(options, "aax-native", setting, frames, path, reference);
+    });
     instance.reset();
     return 0;
 }

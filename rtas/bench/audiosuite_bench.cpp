@@ -49,27 +49,22 @@ int main(int argc, char** argv)
 {
     const Options options = parseOptions(argc, argv);
     CBenchModule module(kQuantum);
-    std::unique_ptr<DAEHostProcess> process = module.CreateProcess(kBenchAudioSuiteType);
-    AEffect* const core = process ? CoreOfAudioSuiteProcess(process->Process()) : nullptr;
-    if (core == nullptr)
-        return BenchSetUpFailed("the module, its AudioSuite type or its core did not open");
+    const SBenchProcess bench = module.CreateProcess(kBenchAudioSuiteType);
+    if (bench.core == nullptr)
+        return 1;
+    AEffect* const core = bench.core;
+    CEffectProcess& process = *bench.host->Process();
     StereoBuffers buffers;
     std::vector<float> zeros(kLongestBlock, 0.0f);
-    if (options.mode != Mode::Callgrind)
-        printHead("AudioSuite render (path) against its process's own core on the whole buffer (reference), mono, "
-                  "same buffers",
-                  "path", "reference");
-    for (const char* setting : {kFlat, kThirteenBands}) {
-        applySetting(core, setting);
-        settle(core, buffers);
-        for (int frames : kBlockLengths) {
-            if (!wanted(options, setting, frames))
-                continue;
-            process->Render({buffers.in[0]}, {buffers.out[0]}, frames);
-            OfflineRender path{*process->Process(), buffers, frames};
-            CoreWhole reference{core, buffers, zeros.data(), frames};
-            measure(options, "audiosuite", setting, frames, path, reference);
-        }
-    }
+    printHead(options,
+              "AudioSuite render (path) against its process's own core on the whole buffer (reference), mono, "
+              "same buffers",
+              "path", "reference");
+    forEachCase(options, core, buffers, [&](const char* setting, int frames) {
+        bench.host->Render({buffers.in[0]}, {buffers.out[0]}, frames);
+        OfflineRender path{process, buffers, frames};
+        CoreWhole reference{core, buffers, zeros.data(), frames};
+        measure(options, "audiosuite", setting, frames, path, reference);
+    });
     return 0;
 }

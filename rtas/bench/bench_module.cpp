@@ -46,28 +46,20 @@ CBenchModule::~CBenchModule()
     SetDllDirectoryA(nullptr);
 }
 
-std::unique_ptr<DAEHostProcess> CBenchModule::CreateProcess(int32_t typeIndex)
+SBenchProcess CBenchModule::CreateProcess(BenchTypeIndex type)
 {
-    return fOpen ? fHost.CreateProcess(typeIndex) : nullptr;
-}
-
-AEffect* CoreOfRealTimeProcess(CEffectProcess* process)
-{
-    return process != nullptr ? CCoreAccess::CoreOf(ModuleObjectOf<CWrapperRTASProcess>(process)) : nullptr;
-}
-
-AEffect* CoreOfAudioSuiteProcess(CEffectProcess* process)
-{
-    return process != nullptr ? CCoreAccess::CoreOf(ModuleObjectOf<CWrapperASPProcess>(process)) : nullptr;
-}
-
-int32_t QuantumOfRealTimeProcess(CEffectProcess* process)
-{
-    return process != nullptr ? ModuleObjectOf<CWrapperRTASProcess>(process).GetQuantum() : 0;
-}
-
-int BenchSetUpFailed(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    return 1;
+    SBenchProcess bench;
+    if (fOpen)
+        bench.host = fHost.CreateProcess(type);
+    CEffectProcess* const process = bench.host ? bench.host->Process() : nullptr;
+    if (process != nullptr && type == kBenchAudioSuiteType) {
+        bench.core = CCoreAccess::CoreOf(ModuleObjectOf<CWrapperASPProcess>(process));
+    } else if (process != nullptr) {
+        CWrapperRTASProcess& realTime = ModuleObjectOf<CWrapperRTASProcess>(process);
+        bench.core = CCoreAccess::CoreOf(realTime);
+        bench.quantum = realTime.GetQuantum();
+    }
+    if (bench.core == nullptr)
+        std::fprintf(stderr, "the module, its effect type %d or its core did not open\n", static_cast<int>(type));
+    return bench;
 }

@@ -1,6 +1,7 @@
 // What the RTAS module's benchmark programs share: the module opened by the
 // DAE host stand-in, with the host's quantum set and the equaliser found by
-// its bare name, and the core that a process of the module loaded.
+// its bare name, and a process of one of its types with the core that this
+// process loaded.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +13,22 @@
 // Effect types in the order the module lists them.
 enum BenchTypeIndex : int32_t { kBenchStereoType = 1, kBenchAudioSuiteType = 2 };
 
+struct SBenchProcess {
+    std::unique_ptr<DAEHostProcess> host;
+    AEffect* core = nullptr;
+    int32_t quantum = 0; // frames per core call (real-time types)
+};
+
 class CBenchModule {
 public:
     explicit CBenchModule(int32_t quantum);
     ~CBenchModule();
 
-    bool IsOpen() const { return fOpen; }
-    std::unique_ptr<DAEHostProcess> CreateProcess(int32_t typeIndex);
+    // A process of the type with its core; on failure the core is null and
+    // the error stream says what did not open.
+    SBenchProcess CreateProcess(BenchTypeIndex type);
 
 private:
     DAEHost fHost;
     bool fOpen = false;
 };
-
-// The core of a real-time or an AudioSuite process of the module, or null.
-AEffect* CoreOfRealTimeProcess(CEffectProcess* process);
-AEffect* CoreOfAudioSuiteProcess(CEffectProcess* process);
-// The frames per core call of a real-time process.
-int32_t QuantumOfRealTimeProcess(CEffectProcess* process);
-
-// Says what failed and answers the exit status of a program that cannot run.
-int BenchSetUpFailed(const char* what);

@@ -9,6 +9,7 @@
 #include "bench_settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,29 +53,26 @@ int main(int argc, char** argv)
 {
     const Options options = parseOptions(argc, argv);
     CBenchModule module(kQuantum);
-    std::unique_ptr<DAEHostProcess> process = module.CreateProcess(kBenchStereoType);
-    AEffect* const core = process ? CoreOfRealTimeProcess(process->Process()) : nullptr;
-    if (core == nullptr)
-        return BenchSetUpFailed("the module, its stereo type or its core did not open");
-    if (QuantumOfRealTimeProcess(process->Process()) != kQuantum)
-        return BenchSetUpFailed("the process did not take the host's quantum");
+    const SBenchProcess bench = module.CreateProcess(kBenchStereoType);
+    if (bench.core == nullptr)
+        return 1;
+    if (bench.quantum != kQuantum) {
+        std::fprintf(stderr, "the process did not take the host's quantum\n");
+        return 1;
+    }
+    AEffect* const core = bench.core;
+    CEffectProcess& process = *bench.host->Process();
     StereoBuffers buffers;
     std::vector<float> zeros(kQuantum, 0.0f);
-    if (options.mode != Mode::Callgrind)
-        printHead("RTAS real-time render (path) against its process's own core in quanta of 32 frames (reference), "
-                  "stereo, same buffers",
-                  "path", "reference");
-    for (const char* setting : {kFlat, kThirteenBands}) {
-        applySetting(core, setting);
-        settle(core, buffers);
-        for (int frames : kBlockLengths) {
-            if (!wanted(options, setting, frames))
-                continue;
-            process->Render({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
-            RealTimeRender path{*process->Process(), buffers, frames};
-            CoreInQuanta reference{core, buffers, zeros.data(), frames};
-            measure(options, "rtas-realtime", setting, frames, path, reference);
-        }
-    }
+    printHead(options,
+              "RTAS real-time render (path) against its process's own core in quanta of 32 frames (reference), "
+              "stereo, same buffers",
+              "path", "reference");
+    forEachCase(options, core, buffers, [&](const char* setting, int frames) {
+        bench.host->Render({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
+        RealTimeRender path{process, buffers, frames};
+        CoreInQuanta reference{core, buffers, zeros.data(), frames};
+        measure(options, "rtas-realtime", setting, frames, path, reference);
+    });
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "bench_settings.h"
 
-#include "BenchHarness.h"
-
 #include <programs.h>
 
 #include <cstring>

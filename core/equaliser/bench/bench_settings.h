@@ -4,6 +4,8 @@
 // glide land before it measures.
 #pragma once
 
+#include "BenchHarness.h"
+
 #include <parameter_table.h>
 
 #include <vst2/vst2.h>
@@ -39,5 +41,21 @@ struct StereoBuffers
 
 // Runs the core on the buffers until a setting just applied has landed.
 void settle(AEffect* core, StereoBuffers& buffers);
+
+// Every case the options ask for, setting by setting (applied to the core
+// and landed first), then block length by block length.
+template <typename Case>
+void forEachCase(const Options& options, AEffect* core, StereoBuffers& buffers, Case&& runCase)
+{
+    for (const char* setting : {kFlat, kThirteenBands}) {
+        bool any = false;
+        for (int frames : kBlockLengths) any = any || wanted(options, setting, frames);
+        if (!any) continue;
+        applySetting(core, setting);
+        settle(core, buffers);
+        for (int frames : kBlockLengths)
+            if (wanted(options, setting, frames)) runCase(setting, frames);
+    }
+}
 
 } // namespace tolvarbench

@@ -46,7 +46,8 @@ std::vector<tarvine::BiquadCoefficients> sectionsOf(const char* setting)
 class JuceCascade
 {
 public:
-    JuceCascade(const char* setting, StereoBuffers& buffers) : buffers_(buffers)
+    JuceCascade(const char* setting, StereoBuffers& buffers, int frames)
+        : buffers_(buffers), frames_(static_cast<std::size_t>(frames))
     {
         for (const tarvine::BiquadCoefficients& c : sectionsOf(setting))
             for (auto& channel : filters_)
@@ -54,9 +55,6 @@ public:
                     static_cast<float>(c.b0), static_cast<float>(c.b1), static_cast<float>(c.b2), 1.0f,
                     static_cast<float>(c.a1), static_cast<float>(c.a2)));
     }
-
-    int sections() const { return static_cast<int>(filters_[0].size()); }
-    void setFrames(int frames) { frames_ = static_cast<std::size_t>(frames); }
 
     // The first section reads the input buffer, the others work in place.
     void operator()()
@@ -80,17 +78,10 @@ public:
 
 private:
     StereoBuffers& buffers_;
+    std::size_t frames_;
     std::vector<JuceFilter> filters_[2];
-    std::size_t frames_ = 0;
 };
 #endif
-
-bool anyLength(const Options& options, const char* setting)
-{
-    for (int frames : kBlockLengths)
-        if (wanted(options, setting, frames)) return true;
-    return false;
-}
 
 } // namespace
 
@@ -99,34 +90,23 @@ int main(int argc, char** argv)
     const Options options = parseOptions(argc, argv);
     eqtest::TestHost host(eqtest::HostKind::Answering, kSampleRate, kLongestBlock);
     StereoBuffers buffers;
-    if (options.mode != Mode::Callgrind) {
 #if TOLVAR_BENCH_WITH_JUCE
-        printHead("equaliser processReplacing (path) against JUCE's dsp::IIR cascade of the same bands (reference), "
-                  "stereo, x86-64",
-                  "path", "reference");
+    printHead(options, "equaliser processReplacing (path) against JUCE's dsp::IIR cascade of the same bands "
+                       "(reference), stereo, x86-64",
+              "path", "reference");
 #else
-        printAloneHead("equaliser processReplacing, stereo, i386 (its reference: the x86-64 build, see "
-                       "scripts/bench.sh)",
-                       "path");
+    printAloneHead(options, "equaliser processReplacing, stereo, i386 (its reference: the x86-64 build, see "
+                            "scripts/bench.sh)",
+                   "path");
 #endif
-    }
-    for (const char* setting : {kFlat, kThirteenBands}) {
-        if (!anyLength(options, setting)) continue;
-        applySetting(host.effect(), setting);
-        settle(host.effect(), buffers);
+    forEachCase(options, host.effect(), buffers, [&](const char* setting, int frames) {
+        Equaliser ours{host.effect(), buffers, frames};
 #if TOLVAR_BENCH_WITH_JUCE
-        JuceCascade juce(setting, buffers);
-#endif
-        for (int frames : kBlockLengths) {
-            if (!wanted(options, setting, frames)) continue;
-            Equaliser ours{host.effect(), buffers, frames};
-#if TOLVAR_BENCH_WITH_JUCE
-            juce.setFrames(frames);
-            measure(options, "equaliser", setting, frames, ours, juce);
+        JuceCascade juce(setting, buffers, frames);
+        measure(options, "equaliser", setting, frames, ours, juce);
 #else
-            measureAlone(options, "equaliser", setting, frames, ours);
+        measureAlone(options, "equaliser", setting, frames, ours);
 #endif
-        }
-    }
+    });
     return 0;
 }

@@ -79,8 +79,9 @@ Spread spreadOf(std::vector<double> values)
     return {quantile(values, 0.5), quantile(values, 0.25), quantile(values, 0.75)};
 }
 
-void printHead(const char* title, const char* path, const char* reference)
+void printHead(const Options& options, const char* title, const char* path, const char* reference)
 {
+    if (options.mode == Mode::Callgrind) return;
     std::printf("# %s\n", title);
     std::printf("# ratio: median of %s / %s over neighbouring batch pairs; q1, q3: its quartiles\n", path, reference);
     std::printf("%-9s %6s %8s %8s %8s %14s %14s %6s\n", "setting", "frames", "ratio", "q1", "q3", "path ns/frame",
@@ -96,8 +97,9 @@ void printRow(const char* setting, int frames, const Timing& timing)
     std::fflush(stdout);
 }
 
-void printAloneHead(const char* title, const char* path)
+void printAloneHead(const Options& options, const char* title, const char* path)
 {
+    if (options.mode == Mode::Callgrind) return;
     std::printf("# %s\n", title);
     std::printf("# %s alone: median time per frame over batches; q1, q3: its quartiles\n", path);
     std::printf("%-9s %6s %14s %8s %8s %6s\n", "setting", "frames", "path ns/frame", "q1", "q3", "pairs");

@@ -70,10 +70,11 @@ struct Timing
     int pairs = 0;
 };
 
-// What a table's columns mean, before its first row.
-void printHead(const char* title, const char* path, const char* reference);
+// What a table's columns mean, before its first row (nothing in callgrind
+// mode, whose output is the dumps).
+void printHead(const Options& options, const char* title, const char* path, const char* reference);
 void printRow(const char* setting, int frames, const Timing& timing);
-void printAloneHead(const char* title, const char* path);
+void printAloneHead(const Options& options, const char* title, const char* path);
 void printAloneRow(const char* setting, int frames, const Spread& nsPerFrame, int batches);
 
 // Keeps the compiler from dropping work whose result nothing reads.
