@@ -194,5 +194,4 @@ void Band::processChanging(StereoFrame* x, int offset, int count)
     }
 }
 
-
 } // namespace tarvine

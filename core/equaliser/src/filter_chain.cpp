@@ -105,11 +105,9 @@ void FilterChain::finishSubBlock()
     position_ = 0;
 }
 
-// Filters frames [position_, position_ + count) of the sub-block, which are
-// in the workspace.
-void FilterChain::filter(int count)
+// Filters x[0, count), frames [position_, position_ + count) of the sub-block.
+void FilterChain::filter(StereoFrame* x, int count)
 {
-    StereoFrame* const x = work_->frames + position_;
     for (int s = 0; s < planSize_; ++s) {
         const Step& step = plan_[s];
         if (step.band != nullptr)
@@ -131,7 +129,7 @@ void FilterChain::process(const float* in0, const float* in1, float* out0, float
         } else {
             StereoFrame* const x = work_->frames + position_;
             loadFrames(in0 + done, in1 + done, x, count);
-            filter(count);
+            filter(x, count);
             if (outputFrom_ == outputGain_)
                 storeFrames(x, count, outputGain_, out0 + done, out1 + done);
             else

@@ -51,7 +51,7 @@ private:
     void updateBand(int band);
     void startSubBlock(const LiveParameters& live);
     void planSubBlock();
-    void filter(int count);
+    void filter(StereoFrame* x, int count);
     void finishSubBlock();
     bool passesUnchanged() const { return planSize_ == 0 && outputFrom_ == 1.0 && outputGain_ == 1.0; }
 
