@@ -24,6 +24,11 @@ for preset in x64 i386; do
   fi
 done
 
+# The module bundle gets its copy of the equaliser when the module links,
+# not when only the equaliser changed: bring it up to date.
+cmake -E copy_if_different "build/x64/core/ZRV Tarvine2.dll" \
+  "build/x64/Plug-Ins/ZRV Tarvine2.aaxplugin/Contents/x64/ZRV Tarvine2.dll" || exit 1
+
 set -e
 source scripts/bench_programs.sh
 for entry in "${bench_programs[@]}"; do
