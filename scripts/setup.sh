@@ -8,7 +8,7 @@ check_only=0
 
 packages=(
   cmake make g++ g++-multilib pkg-config file python3
-  googletest libgtest-dev libgtest-dev:i386 libbenchmark-dev
+  googletest libgtest-dev libgtest-dev:i386
   juce-modules-source libfreetype-dev libpng-dev libjpeg-dev
   libsndfile1-dev ccache valgrind dpkg-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
