@@ -1,6 +1,7 @@
 #include "cell_painter.h"
 
 #include "editor_palette.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 namespace tarvine {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A knob turns through 270 degrees, from down left to down right.
 constexpr double kKnobStart = 225.0;
 constexpr double kKnobSweep = 270.0;

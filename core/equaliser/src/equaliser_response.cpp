@@ -1,12 +1,13 @@
 #include "equaliser_response.h"
 
+#include "numbers.h"
+
 #include <cmath>
 #include <complex>
 
 namespace tarvine {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSilentDb = -300.0; // a zero of the response, in dB
 
 } // namespace
