@@ -21,7 +21,6 @@ constexpr int kPointerWidth = 2;
 constexpr int kUnderline = 2;
 constexpr int kStepGap = 2;
 constexpr int kUnitGap = 4;
-constexpr int kUnitPixelsPerLetter = 6; // room kept for the unit, whatever the face
 
 POINT onCircle(double centreX, double centreY, double radius, double degrees)
 {
@@ -87,19 +86,24 @@ void paintLamp(HDC dc, const PixelBox& box, int parameter, float value, COLORREF
     drawDisc(dc, box, on ? colour : palette::kLampOff, palette::kBackground);
 }
 
-// The value in the box, its unit after it; a value without a unit centred.
+int widthOf(HDC dc, const char* text)
+{
+    SIZE size{};
+    return GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size) ? size.cx : 0;
+}
+
+// The value and its unit after it, centred in the box together.
 void paintValue(HDC dc, const PixelBox& box, int parameter, float value)
 {
     char text[kVstMaxParamStrLen];
     formatValue(parameter, value, text, sizeof text);
     const char* unit = parameterInfo(parameter).label;
-    if (*unit == 0) {
-        drawText(dc, box, text, palette::kValue, DT_CENTER);
-        return;
-    }
-    const int split = box.right - kUnitGap - static_cast<int>(std::strlen(unit)) * kUnitPixelsPerLetter;
-    drawText(dc, {box.left, box.top, split, box.bottom}, text, palette::kValue, DT_RIGHT);
-    drawText(dc, {split + kUnitGap, box.top, box.right, box.bottom}, unit, palette::kUnit, DT_LEFT);
+    const int valueWidth = widthOf(dc, text);
+    const int unitWidth = *unit != 0 ? kUnitGap + widthOf(dc, unit) : 0;
+    const int left = box.left + std::max(0, (box.width() - valueWidth - unitWidth) / 2);
+    drawText(dc, {left, box.top, box.right, box.bottom}, text, palette::kValue, DT_LEFT);
+    if (*unit != 0)
+        drawText(dc, {left + valueWidth + kUnitGap, box.top, box.right, box.bottom}, unit, palette::kUnit, DT_LEFT);
 }
 
 } // namespace

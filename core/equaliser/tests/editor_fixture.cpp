@@ -1,9 +1,21 @@
 #include "editor_fixture.h"
 
+#ifndef _WIN32
 #include <win32_testing.h>
+#endif
 
 namespace eqtest {
 namespace {
+
+// The subset counts its windows for the tests; Windows has no such count.
+int liveWindows()
+{
+#ifdef _WIN32
+    return 0;
+#else
+    return Win32Testing_WindowCount();
+#endif
+}
 
 HINSTANCE testInstance()
 {
@@ -23,7 +35,9 @@ HWND makeHostWindow()
         return RegisterClassA(&wc) != 0;
     }();
     EXPECT_TRUE(registered);
-    return CreateWindowExA(0, "EqualiserTestHostWindow", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 800, 600,
+    // Roomier than the editor, frame included: Windows clips a child to its
+    // parent's client area, in its paints and in what its DC shows.
+    return CreateWindowExA(0, "EqualiserTestHostWindow", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 1024, 768,
                            nullptr, nullptr, testInstance(), nullptr);
 }
 
@@ -44,7 +58,7 @@ void click(HWND editor, int index)
 
 void EqualiserEditorTest::SetUp()
 {
-    windowsBefore_ = Win32Testing_WindowCount();
+    windowsBefore_ = liveWindows();
     parent_ = makeHostWindow();
     ASSERT_NE(parent_, nullptr);
 }
@@ -57,7 +71,11 @@ void EqualiserEditorTest::TearDown()
 HWND EqualiserEditorTest::openEditor(TestHost& host, HWND parent)
 {
     EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, parent), 1);
+#ifdef _WIN32
+    return FindWindowExA(parent, nullptr, nullptr, nullptr);
+#else
     return Win32Testing_GetChild(parent, 0);
+#endif
 }
 
 std::vector<HostCall> EqualiserEditorTest::editCalls(TestHost& host)

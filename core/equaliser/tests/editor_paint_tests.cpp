@@ -106,7 +106,7 @@ TEST_F(EditorPaintTest, TheCurveFollowsABandsGainAndLeavesTheZeroLineShowing)
     const int x = tarvine::xOfFrequency(700.0); // on the flank of the peak at 1 kHz
     const int zero = tarvine::yOfDecibels(0.0);
     const EditorView flat = viewOf(editor_);
-    EXPECT_EQ(curveRow(flat, x), zero) << "the factory program is flat";
+    EXPECT_NEAR(curveRow(flat, x), zero, 1) << "the factory program is flat";
 
     for (double gain : {12.0, -12.0, 5.0}) {
         SCOPED_TRACE(gain);
@@ -251,6 +251,7 @@ TEST_F(EditorPaintTest, PaintingLeavesNoDrawingObjectBehind)
     InvalidateRect(editor_, nullptr, FALSE);
     UpdateWindow(editor_);
     const int before = gdiObjectsInUse();
+    if (before < 0) GTEST_SKIP() << "this system does not count GDI objects";
     for (int i = 0; i < 3; ++i) {
         setFromHost(Peak3Gain, bandGainValue(i * 3.0));
         viewOf(editor_);

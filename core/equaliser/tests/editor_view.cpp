@@ -95,7 +95,9 @@ EditorView viewOf(HWND editor)
 int gdiObjectsInUse()
 {
 #ifdef _WIN32
-    return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    // A process with windows always holds some; Wine answers 0, counting none.
+    const DWORD objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    return objects > 0 ? static_cast<int>(objects) : -1;
 #else
     return Win32Testing_GdiObjectCount();
 #endif

@@ -45,7 +45,8 @@ constexpr std::uint32_t pixelOf(COLORREF colour)
            GetBValue(colour);
 }
 
-// GDI objects and DCs the process holds, to see that painting leaks none.
+// GDI objects and DCs the process holds, to see that painting leaks none;
+// -1 where the system does not count them.
 int gdiObjectsInUse();
 
 } // namespace eqtest

@@ -287,6 +287,11 @@ typedef struct HPEN__* HPEN;
 typedef struct HFONT__* HFONT;
 typedef POINT* LPPOINT;
 
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
@@ -387,6 +392,7 @@ WIN32_API BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
 WIN32_API COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
 WIN32_API int WINAPI SetBkMode(HDC hdc, int mode);
 WIN32_API int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+WIN32_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 WIN32_API BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 WIN32_API BOOL WINAPI GdiFlush(void);
 

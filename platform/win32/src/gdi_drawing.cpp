@@ -157,4 +157,20 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
     return (format & (DT_VCENTER | DT_BOTTOM)) ? y + kLineHeight - area.top : kLineHeight;
 }
 
+// The width and line height of the text in the DC's font.
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    GdiState& state = gdiState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    DeviceContext* context = findContext(state, hdc);
+    if (context == nullptr || psizl == nullptr || c < 0 || (lpString == nullptr && c > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const bool bold = state.objects.at(context->font).fontWeight >= FW_BOLD;
+    psizl->cx = textWidth(std::string_view(lpString != nullptr ? lpString : "", static_cast<size_t>(c)), bold);
+    psizl->cy = kLineHeight;
+    return TRUE;
+}
+
 } // extern "C"

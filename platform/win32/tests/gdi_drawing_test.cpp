@@ -272,6 +272,25 @@ TEST(GdiText, BoldIsWider)
     EXPECT_EQ(texts[1].box.right - texts[1].box.left, texts[0].box.right - texts[0].box.left + 4);
 }
 
+TEST(GdiText, TheExtentIsWhatDrawingTheTextTakes)
+{
+    DibCanvas canvas(200, 20);
+    const char text[] = "Low Shelf 1.25 kHz";
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), text, 18, &size));
+    RECT area{0, 0, 200, 20};
+    DrawTextA(canvas.dc(), text, -1, &area, DT_SINGLELINE | DT_NOPREFIX);
+    const std::vector<Text> texts = textsOn(canvas.dc());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(size.cx, texts[0].box.right - texts[0].box.left);
+    EXPECT_EQ(size.cy, texts[0].box.bottom - texts[0].box.top);
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), text, 3, &size));
+    EXPECT_EQ(size.cx, 5 + 4 + 5 + 2) << "only the first three letters";
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), text, 0, &size));
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_FALSE(GetTextExtentPoint32A(canvas.dc(), text, 3, nullptr));
+}
+
 TEST(GdiText, ATextPaintedOverWholeIsGoneAndOnePartlyCoveredStays)
 {
     DibCanvas canvas(100, 40);
