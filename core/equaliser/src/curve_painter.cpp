@@ -60,8 +60,9 @@ void paintGrid(HDC dc)
     for (const GridLine& line : kLevelLines) {
         const int y = yOfDecibels(line.value);
         fillBox(dc, {plot.left, y, plot.right, y + 1}, palette::kGrid);
-        drawText(dc, {plot.left + kLabelInset, y - kLabelHeight / 2, plot.left + 2 * kLabelHalfWidth, y + kLabelHeight / 2},
-                 line.label, palette::kAxisText, DT_LEFT);
+        const PixelBox label{plot.left + kLabelInset, y - kLabelHeight / 2, plot.left + 2 * kLabelHalfWidth,
+                             y + kLabelHeight / 2};
+        drawText(dc, label, line.label, palette::kAxisText, DT_LEFT);
     }
     const int zero = yOfDecibels(0.0);
     fillBox(dc, {plot.left, zero, plot.right, zero + 1}, palette::kZeroLine);

@@ -15,7 +15,8 @@ int CALLBACK recordText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     auto& texts = *reinterpret_cast<std::vector<ShownText>*>(context);
     if (record->iType == EMR_EXTTEXTOUTW) {
         const auto& out = *reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* wide = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + out.emrtext.offString);
+        const auto* bytes = reinterpret_cast<const BYTE*>(record);
+        const auto* wide = reinterpret_cast<const wchar_t*>(bytes + out.emrtext.offString);
         std::string text;
         for (DWORD i = 0; i < out.emrtext.nChars; ++i) text.push_back(static_cast<char>(wide[i]));
         texts.push_back({text, POINT{out.emrtext.ptlReference.x, out.emrtext.ptlReference.y}});

@@ -270,15 +270,16 @@ WIN32_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM
  * (0x00RRGGBB, as a 32-bit BI_RGB DIB holds them): a window's DC into a
  * bitmap of the window's client size that the window keeps, a memory DC
  * into the bitmap selected into it (at first the 1x1 default bitmap). There
- * is no clipping beyond the bitmap's edge. Fonts keep their height and
- * weight but all draw one built-in proportional face, 12 pixels a line;
- * bold strikes twice. Each text drawn is also recorded on its bitmap with
- * the box it covers, until a fill or copy covers that box whole (see
- * win32_testing.h). DrawTextA draws one line, without prefix processing
- * (as with DT_NOPREFIX). An object selected into a DC cannot be deleted,
- * and a bitmap is selected into one memory DC at a time, as on Windows.
- * InvalidateRect collects the bounding box of what it is given; BeginPaint
- * hands it out in rcPaint and GetUpdateRect answers it. */
+ * is no clipping beyond the bitmap's edge, but for DrawTextA's own
+ * rectangle. Every font draws one built-in proportional face, 12 pixels a
+ * line, whatever its face and height; from FW_BOLD it strikes twice. Each
+ * text drawn is also recorded on its bitmap with the box it covers, until a
+ * fill or copy covers that box whole (see win32_testing.h). DrawTextA draws
+ * one line, without prefix processing (as with DT_NOPREFIX). An object
+ * selected into a DC cannot be deleted, and a bitmap is selected into one
+ * memory DC at a time, as on Windows. InvalidateRect collects the bounding
+ * box of what it is given; BeginPaint hands it out in rcPaint and
+ * GetUpdateRect answers it. */
 typedef DWORD COLORREF;
 typedef void* HANDLE;
 typedef void* HGDIOBJ;
