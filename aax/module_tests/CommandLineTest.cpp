@@ -4,6 +4,7 @@
 #include "ModuleTestSupport.h"
 #include "WavFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,31 @@ TEST(CommandLineSession, SetMovesTheCoreWithoutAStateRoundTrip)
     probe::reset();
 }
 
+// "editor size: 780 x 482" and the IHDR of the picture agree.
+TEST_F(CommandLineTest, EditorWritesAPictureOfTheEditorWithTheBandsSet)
+{
+    const std::string picture = file("editor.png");
+    const HostRun run = runHost({"aax", "editor", bundle, "--wakeups", "2", "--set", "11=0.85", "--picture", picture});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0;
+    const std::size_t size = run.output.find("editor size: ");
+    ASSERT_NE(size, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + size, "editor size: %d x %d", &width, &height), 2);
+    EXPECT_NE(run.output.find("wrote a picture of the editor"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(picture), std::string::npos) << run.output;
+
+    std::ifstream in(picture, std::ios::binary);
+    unsigned char header[24] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header));
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), header));
+    auto bigEndian = [&header](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), width);
+    EXPECT_EQ(bigEndian(20), height);
+}
+
 TEST_F(CommandLineTest, FailuresAreToldAndExitNonZero)
 {
     { std::ofstream(file("not.wav")) << "not a wave file"; }
@@ -215,6 +241,7 @@ TEST_F(CommandLineTest, FailuresAreToldAndExitNonZero)
         {{"aax", "save", bundle}, "give --state FILE"},
         {{"aax", "params", bundle, "--loud"}, "unknown option --loud"},
         {{"compare", file("absent.wav"), file("not.wav")}, "cannot read the audio file"},
+        {{"aax", "editor", bundle, "--wakeups", "0", "--picture", file("absent/editor.png")}, "cannot write"},
     };
     for (const Case& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "TestSignal.h"
 #include "WavFile.h"
 #include "aax_host/HostedGui.h"
+#include "png_file.h"
 #include "win32_testing.h"
 
 #include <algorithm>
@@ -266,11 +267,27 @@ int save(const std::vector<std::string>& words)
     return 0;
 }
 
+// The editor as its window shows it, printed into a bitmap and written as a PNG.
+bool writeEditorPicture(HWND hostWindow, const std::string& path, std::string* error)
+{
+    HWND editorWindow = Win32Testing_GetChild(hostWindow, 0);
+    if (editorWindow == nullptr)
+    {
+        *error = "the core opened no editor window to take a picture of";
+        return false;
+    }
+    const tolvar::picture::Picture picture = tolvar::picture::printClient(editorWindow);
+    if (!tolvar::picture::writePng(path, picture, error))
+        return false;
+    std::printf("wrote a picture of the editor (%d x %d) to %s\n", picture.width, picture.height, path.c_str());
+    return true;
+}
+
 int editor(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
-    if (!parseOrFail(arguments, words, {"--wakeups"}, {"--mono", "--stereo"}, 1, &error))
+    if (!parseOrFail(arguments, words, {"--wakeups", "--set", "--picture"}, {"--mono", "--stereo"}, 1, &error))
         return fail(error);
     long wakeups = 10;
     if (arguments.has("--wakeups") && !parseInteger(arguments.value("--wakeups"), 0, 100000, &wakeups))
@@ -301,6 +318,8 @@ int editor(const std::vector<std::string>& words)
     for (const AAX_Point& request : gui.container()->sizeRequests())
         std::printf("resized the window to %.0f x %.0f\n", request.horz, request.vert);
     std::printf("%ld wake-up(s)\n", wakeups);
+    if (arguments.has("--picture") && !writeEditorPicture(gui.window(), arguments.value("--picture"), &error))
+        return fail(error);
     gui.closeWindow();
     gui.destroy();
     return 0;
@@ -356,7 +375,7 @@ void printUsage()
                  "                         [--bypass] [--block N] [--state FILE|--core-state FILE] [--mono|--stereo]\n"
                  "                         [--audiosuite]\n"
                  "  tolvar-host aax save BUNDLE --state FILE|--core-state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
-                 "  tolvar-host aax editor BUNDLE [--wakeups N]\n"
+                 "  tolvar-host aax editor BUNDLE [--wakeups N] [--set ID=VALUE ...] [--picture FILE.png]\n"
                  "  tolvar-host compare IN.wav OUT.wav\n"
                  "VALUE is a normalized value from 0 to 1; signals: %s\n",
                  testSignalNames());

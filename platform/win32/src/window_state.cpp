@@ -91,4 +91,15 @@ bool visibleInTree(WindowState& state, const Window& window)
     return false;
 }
 
+RECT clientArea(const Window& window)
+{
+    return RECT{0, 0, window.placement.right - window.placement.left, window.placement.bottom - window.placement.top};
+}
+
+void needWholePaint(Window& window)
+{
+    window.needsPaint = true;
+    window.updateRect = clientArea(window);
+}
+
 } // namespace tolvar::win32
