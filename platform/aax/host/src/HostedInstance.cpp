@@ -196,6 +196,14 @@ AAX_Result HostedInstance::stringFromValue(const std::string& id, double normali
     return result;
 }
 
+AAX_Result HostedInstance::valueFromString(const std::string& id, const std::string& text,
+                                           double* normalizedValue) const
+{
+    if (parameters_ == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    return parameters_->GetParameterValueFromString(id.c_str(), normalizedValue, text.c_str());
+}
+
 AAX_Result HostedInstance::setBypass(bool on)
 {
     const std::string id = masterBypassID();
