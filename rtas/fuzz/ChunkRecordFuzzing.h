@@ -29,6 +29,11 @@ struct OpenProcess {
     OpenProcess()
     {
         SetDllDirectoryA(TOLVAR_CORE_DIR);
+        // The module loads and frees DAE.DLL to ask for the quantum; a
+        // library the fuzzer counts coverage in must stay mapped, so it is
+        // held here for the fuzzer's life.
+        if (LoadLibraryA("DAE.DLL") == nullptr)
+            std::abort();
         if (host.Open(TOLVAR_RTAS_MODULE) != kDAENoError)
             std::abort();
         process = host.CreateProcess(kStereoType);
