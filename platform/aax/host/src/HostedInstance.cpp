@@ -227,7 +227,9 @@ void HostedInstance::process(float* const* inputs, float* const* outputs, std::i
         return;
     prepareBlock(inputs, outputs, frames);
     void* const contexts[1] = {fields_.data()};
+    context_.beginBlock();
     component_.processProcs().front().proc(contexts, contexts + 1);
+    context_.endBlock();
 }
 
 void HostedInstance::processTogether(const std::vector<HostedInstance*>& instances,
@@ -243,7 +245,11 @@ void HostedInstance::processTogether(const std::vector<HostedInstance*>& instanc
     }
     if (count == 0 || instances.front()->component_.processProcs().empty())
         return;
+    for (std::size_t i = 0; i < count; ++i)
+        instances[i]->context_.beginBlock();
     instances.front()->component_.processProcs().front().proc(contexts.data(), contexts.data() + count);
+    for (std::size_t i = 0; i < count; ++i)
+        instances[i]->context_.endBlock();
 }
 
 std::int32_t HostedInstance::bypassWord() const
