@@ -40,12 +40,14 @@ TEST_P(Lifecycle, OpensAndClosesColdAndWarm)
 
 INSTANTIATE_TEST_SUITE_P(MonoAndStereo, Lifecycle, ::testing::Values(1, 2));
 
+#if TOLVAR_MEASURES_RESOURCES
 void loadRegisterCreateUnload()
 {
     LoadedBundle bundle;
     auto instance = bundle.instance(2);
     ASSERT_TRUE(instance);
 }
+#endif
 
 // Measured in the optimised trees only: the sanitizers hold freed memory
 // back on purpose.
