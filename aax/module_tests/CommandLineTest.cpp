@@ -290,6 +290,23 @@ TEST_F(CommandLineTest, StateFilesTheModuleDoesNotTakeAreErrors)
         << restored.output;
 }
 
+// Without a core the module saves the empty block, which no module
+// restores: no file claims to hold a state.
+TEST_F(CommandLineTest, SavingWithoutACoreIsAnError)
+{
+    const std::string coreless = bundleWith(Core::None);
+    for (const char* option : {"--core-state", "--state"})
+    {
+        SCOPED_TRACE(option);
+        const HostRun run = runHost({"aax", "save", coreless, option, file("none")});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("the module gave no state that a module restores: its block holds 8 bytes"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(file("none")));
+    }
+}
+
 // A file at a rate the module cannot run at is refused, not rendered as if
 // it ran at another; so is a file with nothing in it.
 TEST_F(CommandLineTest, RenderRefusesWavFilesItCannotRun)

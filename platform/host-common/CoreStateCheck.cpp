@@ -63,4 +63,13 @@ bool checkCoreStateBlock(const std::vector<std::uint8_t>& block, std::string* te
     return true;
 }
 
+bool checkSavedCoreState(const std::vector<std::uint8_t>& block, std::string* error)
+{
+    std::string check;
+    if (checkCoreStateBlock(block, &check))
+        return true;
+    *error = "the module gave no state that a module restores: its block " + check;
+    return false;
+}
+
 } // namespace tolvarhost

@@ -226,10 +226,8 @@ bool SaveState(DAEHostProcess& process, const std::string& file, std::string* er
     }
     const std::vector<std::uint8_t> block(record.begin() + kFicPlugInChunkHeaderSize, record.end());
     std::string check;
-    if (!tolvarhost::checkCoreStateBlock(block, &check)) {
-        *error = "the module gave no state that a module restores: its block " + check;
+    if (!tolvarhost::checkSavedCoreState(block, error) || !tolvarhost::checkCoreStateBlock(block, &check))
         return false;
-    }
     if (!tolvarhost::writeFileBytes(file, "state file", block.data(), block.size(), error))
         return false;
     std::printf("saved %zu bytes (%s) to %s\n", block.size(), check.c_str(), file.c_str());

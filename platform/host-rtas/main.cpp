@@ -1,5 +1,6 @@
 // tolvar-host-rtas: loads the RTAS module as a DAE host would.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,7 @@ bool ReadOptions(const tolvarhost::Arguments& arguments, HostOptions* options, s
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     tolvarhost::Arguments arguments;
     std::string error;
@@ -108,4 +107,18 @@ int main(int argc, char** argv)
     if (!ReadOptions(arguments, &options, &error))
         return Fail(error);
     return RunHost(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever goes wrong ends in a message and a failing exit, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) {
+        return Fail(failure.what());
+    } catch (...) {
+        return Fail("failed with an exception of the module's own");
+    }
 }

@@ -159,6 +159,8 @@ bool AaxSession::saveState(const std::string& path, std::string* error)
             *error = "the module gave no chunk '" + fourCCText(id) + "' (result " + std::to_string(result) + ")";
             return false;
         }
+        if (id == kCoreStateChunk && !checkSavedCoreState(chunk.data, error))
+            return false;
         chunks.push_back(std::move(chunk));
     }
     return writeStateFile(path, chunks, error);
@@ -211,6 +213,8 @@ bool AaxSession::saveCoreState(const std::string& path, std::string* error)
         *error = "the module gave no chunk 'All ' (result " + std::to_string(result) + ")";
         return false;
     }
+    if (!checkSavedCoreState(block, error))
+        return false;
     return writeFileBytes(path, "core state file", block.data(), block.size(), error);
 }
 

@@ -2,16 +2,11 @@
 // module opened for the process) and warm (open already, processes made one
 // after another), and the module opened and closed a thousand times with
 // the process's resources flat at the end.
-#include "ConformanceChecks.h"
+#include "ResourceCycles.h"
 #include "conformance_support.h"
 
 namespace rtasconformance {
 namespace {
-
-constexpr int kLoadCycles = 1000;
-constexpr int kWarmUpCycles = 20;
-// Resident memory may move by allocator slack, never by a leak per cycle.
-constexpr long kResidentSlackKilobytes = 4096;
 
 class Lifecycle : public ::testing::TestWithParam<TypeIndex> {};
 
@@ -51,19 +46,7 @@ void OpenCreateClose()
 TEST(ModuleLoading, AThousandLoadsLeaveTheProcessAsTheyFoundIt)
 {
 #if TOLVAR_MEASURES_RESOURCES
-    for (int cycle = 0; cycle < kWarmUpCycles; ++cycle)
-        OpenCreateClose();
-    const tolvartesting::ProcessResources before = tolvartesting::processResources();
-    for (int cycle = 0; cycle < kLoadCycles; ++cycle) {
-        OpenCreateClose();
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
-    const tolvartesting::ProcessResources after = tolvartesting::processResources();
-    EXPECT_EQ(after.mappings, before.mappings);
-    EXPECT_EQ(after.descriptors, before.descriptors);
-    EXPECT_LE(after.residentKilobytes, before.residentKilobytes + kResidentSlackKilobytes)
-        << "resident memory went from " << before.residentKilobytes << " kB to " << after.residentKilobytes << " kB";
+    tolvartesting::expectResourcesFlatOverLoadCycles(OpenCreateClose);
 #else
     GTEST_SKIP() << "resources are measured in the optimised trees";
 #endif

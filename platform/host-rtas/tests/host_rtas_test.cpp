@@ -194,6 +194,19 @@ TEST_F(HostRtasTest, FailuresAreToldAndExitNonZero)
     }
 }
 
+// Without a core the module saves the empty block, which no module
+// restores: no file claims to hold a state.
+TEST_F(HostRtasTest, SavingWithoutACoreIsAnError)
+{
+    fs::create_directories(file("no-core"));
+    const CommandRun run = tolvartesting::runCommand(
+        TOLVAR_HOST_RTAS, {"--core-dir", file("no-core"), "--save", file("none"), TOLVAR_RTAS_MODULE});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "the module gave no state that a module restores: its block holds 8 bytes"))
+        << run.output;
+    EXPECT_FALSE(fs::exists(file("none")));
+}
+
 TEST_F(HostRtasTest, ModuleAndCoreFolderMustExist)
 {
     const CommandRun noModule = tolvartesting::runCommand(TOLVAR_HOST_RTAS, {"--list", file("absent.dpm")});
