@@ -35,7 +35,7 @@ TEST_P(Lifecycle, OpensAndClosesColdAndWarm)
 
 INSTANTIATE_TEST_SUITE_P(MonoAndStereo, Lifecycle, ::testing::Values(1, 2));
 
-#if TOLVAR_MEASURES_RESOURCES
+#if TOLVAR_MEASURES_RESOURCES && defined(__linux__)
 void loadRegisterCreateUnload()
 {
     LoadedBundle bundle;
@@ -48,10 +48,10 @@ void loadRegisterCreateUnload()
 // back on purpose.
 TEST(ModuleLoading, AThousandLoadsLeaveTheProcessAsTheyFoundIt)
 {
-#if TOLVAR_MEASURES_RESOURCES
+#if TOLVAR_MEASURES_RESOURCES && defined(__linux__)
     tolvartesting::expectResourcesFlatOverLoadCycles(loadRegisterCreateUnload);
 #else
-    GTEST_SKIP() << "resources are measured in the optimised trees";
+    GTEST_SKIP() << "resources are measured in the optimised Linux trees";
 #endif
 }
 

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#if defined(__linux__)
+#include <dirent.h>
+#endif
 
 namespace tolvartesting {
 
@@ -63,8 +64,9 @@ private:
     std::uint32_t state_;
 };
 
+#if defined(__linux__)
 // What the process holds from the system: mapped files, open descriptors
-// and resident memory.
+// and resident memory, as Linux's process file system tells them.
 struct ProcessResources
 {
     long mappings = 0;
@@ -90,5 +92,6 @@ inline ProcessResources processResources()
             std::istringstream(line.substr(6)) >> resources.residentKilobytes;
     return resources;
 }
+#endif
 
 } // namespace tolvartesting

@@ -9,6 +9,8 @@
 
 namespace tolvartesting {
 
+#if defined(__linux__)
+
 constexpr int kLoadCycles = 1000;
 constexpr int kWarmUpCycles = 20;
 // Resident memory may move by allocator slack, never by a leak per cycle.
@@ -33,5 +35,7 @@ void expectResourcesFlatOverLoadCycles(Cycle cycle)
     EXPECT_LE(after.residentKilobytes, before.residentKilobytes + kResidentSlackKilobytes)
         << "resident memory went from " << before.residentKilobytes << " kB to " << after.residentKilobytes << " kB";
 }
+
+#endif
 
 } // namespace tolvartesting

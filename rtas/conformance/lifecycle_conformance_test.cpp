@@ -32,7 +32,7 @@ TEST_P(Lifecycle, OpensAndClosesColdAndWarm)
 
 INSTANTIATE_TEST_SUITE_P(EveryType, Lifecycle, ::testing::ValuesIn(kEveryType));
 
-#if TOLVAR_MEASURES_RESOURCES
+#if TOLVAR_MEASURES_RESOURCES && defined(__linux__)
 void OpenCreateClose()
 {
     OpenModule module;
@@ -45,10 +45,10 @@ void OpenCreateClose()
 // back on purpose.
 TEST(ModuleLoading, AThousandLoadsLeaveTheProcessAsTheyFoundIt)
 {
-#if TOLVAR_MEASURES_RESOURCES
+#if TOLVAR_MEASURES_RESOURCES && defined(__linux__)
     tolvartesting::expectResourcesFlatOverLoadCycles(OpenCreateClose);
 #else
-    GTEST_SKIP() << "resources are measured in the optimised trees";
+    GTEST_SKIP() << "resources are measured in the optimised Linux trees";
 #endif
 }
 
