@@ -10,7 +10,7 @@ packages=(
   cmake make g++ g++-multilib pkg-config file python3
   googletest libgtest-dev libgtest-dev:i386
   juce-modules-source libfreetype-dev libpng-dev libjpeg-dev
-  libsndfile1-dev ccache valgrind dpkg-dev
+  libsndfile1-dev libsndfile1-dev:i386 ccache valgrind dpkg-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   mingw-w64 libz-mingw-w64-dev wine wine32:i386 wine64
   dpf-plugins-vst

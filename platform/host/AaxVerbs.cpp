@@ -3,6 +3,8 @@
 #include "AaxSession.h"
 #include "BandAnalysis.h"
 #include "BlockRender.h"
+#include "HostLimits.h"
+#include "RenderSummary.h"
 #include "TestSignal.h"
 #include "WavFile.h"
 #include "aax_host/HostedGui.h"
@@ -200,11 +202,22 @@ bool inputAudio(const Arguments& arguments, Audio* audio, std::string* error)
                      " channels; the effect takes 1 or 2";
             return false;
         }
+        if (audio->frames() == 0)
+        {
+            *error = arguments.value("--in") + " holds no frames";
+            return false;
+        }
+        if (!isHostSampleRate(audio->sampleRate))
+        {
+            *error = arguments.value("--in") + " runs at " + std::to_string(audio->sampleRate) +
+                     " Hz; the module runs at " + hostSampleRatesText();
+            return false;
+        }
         return true;
     }
     const int channels = arguments.has("--mono") ? 1 : 2;
-    if (!makeTestSignal(arguments.value("--signal"), channels, static_cast<int>(kDefaultSampleRate), kSignalSeconds,
-                        audio))
+    if (!makeTestSignal(arguments.value("--signal"), channels, static_cast<int>(kDefaultSampleRate),
+                        static_cast<std::size_t>(kSignalSeconds * kDefaultSampleRate), audio))
     {
         *error = "no test signal \"" + arguments.value("--signal") + "\" (there are " + testSignalNames() + ")";
         return false;
@@ -232,11 +245,13 @@ int render(const std::vector<std::string>& words)
         return fail(error);
     const int channels = static_cast<int>(audio.channels.size());
     std::printf("%s\n", configurationText(session, channels, arguments.has("--audiosuite")).c_str());
+    const Audio input = audio;
     renderInBlocks(session.instance(), audio, block);
     if (!writeWav(arguments.value("--out"), audio, &error))
         return fail(error);
-    std::printf("rendered %zu frames, %d channel(s), blocks of %ld with the transport playing at %.0f bpm, to %s\n",
-                audio.frames(), channels, block, kRenderTempo, arguments.value("--out").c_str());
+    char how[64];
+    std::snprintf(how, sizeof how, "with the transport playing at %.0f bpm", kRenderTempo);
+    printRenderSummary(RenderRun{block, how, arguments.has("--bypass"), arguments.value("--out")}, input, audio);
     return 0;
 }
 
@@ -377,7 +392,8 @@ void printUsage()
                  "  tolvar-host aax save BUNDLE --state FILE|--core-state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
                  "  tolvar-host aax editor BUNDLE [--wakeups N] [--set ID=VALUE ...] [--picture FILE.png]\n"
                  "  tolvar-host compare IN.wav OUT.wav\n"
-                 "VALUE is a normalized value from 0 to 1; signals: %s\n",
+                 "VALUE is a normalized value from 0 to 1, or a text as the parameter shows it (+3dB, \"1.5 kHz\");\n"
+                 "signals: %s\n",
                  testSignalNames());
 }
 

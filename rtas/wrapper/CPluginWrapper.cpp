@@ -53,7 +53,13 @@ CPluginWrapper::CPluginWrapper(CEffectProcess* owner)
             eventLists->lists[list].events[slot] = reinterpret_cast<VstEvent*>(&eventLists->records[list][slot]);
     coreEvents = &eventLists->lists[0];
     fillEvents = &eventLists->lists[1];
-    EditorWindowClassAcquire();
+    // A constructor that throws runs no destructor: the lists go here.
+    try {
+        EditorWindowClassAcquire();
+    } catch (...) {
+        delete eventLists;
+        throw;
+    }
 }
 
 CPluginWrapper::~CPluginWrapper()

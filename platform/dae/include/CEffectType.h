@@ -51,7 +51,7 @@ public:
 private:
     OSType fTypeCode;
     OSType fProductCode;
-    int32_t fVersion;
+    [[maybe_unused]] int32_t fVersion;  // kept as the host gave it; nothing reads it here
     int32_t fProcessKind;
     std::string fNames;
     std::vector<int32_t> fCapabilities;

@@ -180,7 +180,8 @@ TEST_F(DaeProcessTest, ControlChunkNeverReadsPastItsRecord)
         int32_t result;
         size_t restored;
     } cases[] = {{56 + 16, kDAENoError, 3}, {56 + 12, kDAENoError, 2}, {56 + 7, kDAENoError, 0},
-                 {56 + 3, kDAEChunkTooSmall, 0}, {-5, kDAEChunkTooSmall, 0}};
+                 {56 + 3, kDAEChunkTooSmall, 0}, {-5, kDAEChunkTooSmall, 0},
+                 {INT32_MIN + 33, kDAEChunkTooSmall, 0}, {INT32_MIN, kDAEChunkTooSmall, 0}};
     for (const auto& c : cases) {
         TestProcess target;
         chunk->fSize = c.size;
