@@ -24,19 +24,10 @@ void CWrapperASPProcess::SetViewPort(GrafPtr port)
 
 void CWrapperASPProcess::RenderThroughCore(const rtas::RenderChannels& host, int32_t first, int32_t count)
 {
-    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(count);
-    std::memcpy(inputBufferLeft.get(), host.input1 + first, bytes);
-    std::memcpy(inputBufferRight.get(), host.input2 + first, bytes);
-    if (host.sideChain != nullptr)
-        std::memcpy(sideChainBuffer.get(), host.sideChain + first, bytes);
-    else
-        std::fill_n(sideChainBuffer.get(), count, 0.0f);
-    float* coreInputs[4] = {inputBufferLeft.get(), inputBufferRight.get(), sideChainBuffer.get(),
-                            sideChainBuffer.get()};
-    float* coreOutputs[2] = {outputBufferLeft.get(), outputBufferRight.get()};
-    wrapper->ProcessCore(coreInputs, coreOutputs, count);
-    std::memcpy(host.output1 + first, outputBufferLeft.get(), bytes);
-    std::memcpy(host.output2 + first, outputBufferRight.get(), bytes);
+    FillCoreInputs(host, first, count);
+    RunCore(count);
+    // Copied whether or not the core ran: what the output buffers hold.
+    CopyCoreOutputs(host, first, count);
 }
 
 int32_t CWrapperASPProcess::ProcessBuffer(bool bypassed)
