@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "FrameCopy.h"
 #include "ProcessLimits.h"
+#include "CWrapperProcessCoreBuffers.h"
 #include "RenderChannels.h"
 
 CWrapperASPProcess::CWrapperASPProcess() : prerollPending(coreLatency > 0), inputOffset(0) {}
@@ -74,10 +76,7 @@ int32_t CWrapperASPProcess::PassThroughBuffer()
     const float* input1 = in0->buffer;
     const float* input2 = in1 != nullptr ? in1->buffer : input1;
     const int32_t frames = in0->frameCount;
-    for (int32_t n = 0; n < frames; ++n) {
-        output1[n] = input1[n];
-        output2[n] = input2[n];
-    }
+    rtas::CopyFramePair(output1, input1, output2, input2, frames);
     in0->frameCount = 0;
     if (in1 != nullptr)
         in1->frameCount = 0;

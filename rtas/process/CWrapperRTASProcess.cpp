@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ProcessLimits.h"
+#include "CWrapperProcessCoreBuffers.h"
 #include "RenderChannels.h"
 
 CWrapperRTASProcess::CWrapperRTASProcess() = default;

@@ -1,18 +1,19 @@
 // The core buffers around one core call, shared by the real-time and the
-// offline render: block copies only, nothing allocated.
-#include "CWrapperProcess.h"
+// offline render: block copies only, nothing allocated. Inline, since the
+// real-time render runs them for every quantum of frames.
+#pragma once
 
 #include <algorithm>
 
+#include "CWrapperProcess.h"
 #include "FrameCopy.h"
 #include "RenderChannels.h"
 
-void CWrapperProcess::FillCoreInputs(const rtas::RenderChannels& host, int32_t first, int32_t count)
+inline void CWrapperProcess::FillCoreInputs(const rtas::RenderChannels& host, int32_t first, int32_t count)
 {
-    rtas::CopyFrames(inputBufferLeft.get(), host.input1 + first, count);
-    rtas::CopyFrames(inputBufferRight.get(), host.input2 + first, count);
+    rtas::CopyFramePair(inputBufferLeft.get(), host.input1 + first, inputBufferRight.get(), host.input2 + first, count);
     if (host.sideChain != nullptr) {
-        rtas::CopyFrames(sideChainBuffer.get(), host.sideChain + first, count);
+        std::copy_n(host.sideChain + first, count, sideChainBuffer.get());
         silentSideChainFrames = 0;
     } else if (silentSideChainFrames < count) {
         std::fill(sideChainBuffer.get() + silentSideChainFrames, sideChainBuffer.get() + count, 0.0f);
@@ -20,7 +21,7 @@ void CWrapperProcess::FillCoreInputs(const rtas::RenderChannels& host, int32_t f
     }
 }
 
-bool CWrapperProcess::RunCore(int32_t count)
+inline bool CWrapperProcess::RunCore(int32_t count)
 {
     // The side-chain buffer is the core's third and its fourth input.
     float* coreInputs[4] = {inputBufferLeft.get(), inputBufferRight.get(), sideChainBuffer.get(),
@@ -29,8 +30,8 @@ bool CWrapperProcess::RunCore(int32_t count)
     return wrapper->ProcessCore(coreInputs, coreOutputs, count);
 }
 
-void CWrapperProcess::CopyCoreOutputs(const rtas::RenderChannels& host, int32_t first, int32_t count)
+inline void CWrapperProcess::CopyCoreOutputs(const rtas::RenderChannels& host, int32_t first, int32_t count)
 {
-    rtas::CopyFrames(host.output1 + first, outputBufferLeft.get(), count);
-    rtas::CopyFrames(host.output2 + first, outputBufferRight.get(), count);
+    rtas::CopyFramePair(host.output1 + first, outputBufferLeft.get(), host.output2 + first, outputBufferRight.get(),
+                        count);
 }
