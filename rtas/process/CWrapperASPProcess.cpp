@@ -1,12 +1,11 @@
 #include "CWrapperASPProcess.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
+#include "CWrapperProcessCoreBuffers.h"
 #include "FrameCopy.h"
 #include "ProcessLimits.h"
-#include "CWrapperProcessCoreBuffers.h"
 #include "RenderChannels.h"
 
 CWrapperASPProcess::CWrapperASPProcess() : prerollPending(coreLatency > 0), inputOffset(0) {}

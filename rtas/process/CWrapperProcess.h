@@ -60,15 +60,16 @@ protected:
     void AttachEditorToPort(GrafPtr port);
 
     // What both renders do around a core call, for host frames [first,
-    // first + count), count at most the core buffers' length:
-    // host inputs 1 and 2 into the core's input buffers, and the side chain,
-    // or silence without one, into the side-chain buffer;
+    // first + count), count at most the core buffers' length (definitions
+    // in CWrapperProcessCoreBuffers.h).
+    // Host inputs 1 and 2 into the core's input buffers, and the side chain,
+    // or silence without one, into the side-chain buffer.
     void FillCoreInputs(const rtas::RenderChannels& host, int32_t first, int32_t count);
-    // one core call over the first count frames; false when the core did not
-    // run and its output buffers kept what they held;
+    // One core call over the first count frames; false when the core did not
+    // run and its output buffers kept what they held.
     bool RunCore(int32_t count);
-    // the core's first output into host output 1, then its second into host
-    // output 2 (a single host output thus carries the second).
+    // The core's first output into host output 1, then its second into host
+    // output 2: a single host output thus carries the second.
     void CopyCoreOutputs(const rtas::RenderChannels& host, int32_t first, int32_t count);
 
     std::unique_ptr<float[]> inputBufferLeft;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <new>
 
-#include "ProcessLimits.h"
 #include "CWrapperProcessCoreBuffers.h"
+#include "ProcessLimits.h"
 #include "RenderChannels.h"
 
 CWrapperRTASProcess::CWrapperRTASProcess() = default;
@@ -55,10 +55,12 @@ void CWrapperRTASProcess::RenderChunk(const rtas::RenderChannels& host, int32_t 
     else
         bypassDelay.Write(host.input1 + first, host.input2 + first, count);
 
-    // The host gets the dry frames, delayed by the latency, while bypassed
-    // and for a chunk the core did not process (held back by a save walking
-    // its programs), so that nothing stale repeats.
-    if (RunCore(count) && !bypassed)
+    // The core runs bypassed too. The host gets the dry frames, delayed by
+    // the latency, while bypassed and for a chunk the core did not process
+    // (held back by a save walking its programs), so that nothing stale
+    // repeats.
+    const bool processed = RunCore(count);
+    if (processed && !bypassed)
         CopyCoreOutputs(host, first, count);
     else if (!dryBeforeCore)
         bypassDelay.Read(host.output1 + first, host.output2 + first, count);
