@@ -85,6 +85,11 @@ count() { # tree bench setting frames per(block|frame) what(path|extra)
       printf "%.1f", (per == "frame") ? v / f : v
     }' "$results/callgrind.txt"
 }
+# Path over reference in instructions: the stable side of a time ratio.
+count_ratio() { # tree bench setting frames
+  awk -v t="$1" -v b="$2" -v s="$3" -v f="$4" '
+    $1 == t && $2 == b && $3 == s && $4 == f { printf "%.3f", $5 / $6 }' "$results/callgrind.txt"
+}
 meets() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "NOT met" }'; }
 row() { # what figure goal-number goal-text value-to-compare
   printf "| %-66s | %-24s | %-7s | %-7s |\n" "$1" "$2" "$4" "$(meets "$5" "$3")"
@@ -116,3 +121,8 @@ row "RTAS real time / core at quantum 32, flat program" "$rtas_time" 1.05 "<= 1.
   "$(ratio_median i386-rtas_realtime_bench.txt flat 512)"
 row "AudioSuite / core, 4096-frame buffers, flat program" "$suite_time" 1.01 "<= 1.01" \
   "$(ratio_median i386-audiosuite_bench.txt flat 4096)"
+echo
+echo "(the same two time ratios in instructions, path over reference: real time" \
+  "$(count_ratio i386 rtas-realtime flat 512), AudioSuite $(count_ratio i386 audiosuite flat 4096); what holds"
+echo " them up are the copies the renders make, six floats a frame and one core hand-over per quantum in real"
+echo " time, four floats a frame offline, beside a flat core of 25 to 31 instructions a frame)"

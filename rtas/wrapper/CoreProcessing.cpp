@@ -12,7 +12,9 @@ void CPluginWrapper::TakeEventListBusy()
 
 void CPluginWrapper::ReleaseEventListBusy()
 {
-    eventListBusy.store(0);
+    // A release is all an unlock needs; a full fence here would cost the
+    // audio thread a locked instruction on every core call.
+    eventListBusy.store(0, std::memory_order_release);
 }
 
 void CPluginWrapper::QueueMidiEvent(std::int32_t status, std::int32_t data1, std::int32_t data2,
@@ -53,6 +55,7 @@ bool CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t f
         processed = coreProcessReplacing != nullptr;
         coreEvents->numEvents = 0;
     }
-    inProcess.store(false);
+    // Whoever waits for the flag to clear sees the core call's work done.
+    inProcess.store(false, std::memory_order_release);
     return processed;
 }
