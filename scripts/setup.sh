@@ -8,13 +8,18 @@ check_only=0
 
 packages=(
   cmake make ninja-build g++ g++-multilib pkg-config file python3
-  googletest libgtest-dev libgtest-dev:i386 libbenchmark-dev
+  googletest libgtest-dev libgtest-dev:i386
   juce-modules-source libfreetype-dev libpng-dev libjpeg-dev
-  libsndfile1-dev ccache valgrind dpkg-dev
+  libsndfile1-dev libsndfile1-dev:i386 ccache valgrind dpkg-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   mingw-w64 libz-mingw-w64-dev wine wine32:i386 wine64
   dpf-plugins-vst
+  libgl1:i386 libx11-6:i386 libxcursor1:i386 libxext6:i386 libxrandr2:i386
 )
+# Packages the build downloads itself (apt-get download) rather than
+# installs: apt must know them, which a machine without package lists does
+# not.
+downloaded=(dpf-plugins-vst:i386)
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -28,10 +33,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+need_lists=0
+for p in "${downloaded[@]}"; do
+  if ! apt-cache show "$p" >/dev/null 2>&1; then
+    need_lists=1
+  fi
+done
+
 # The Windows trees' libraries that Debian has no mingw-w64 build of, built
 # from Debian's sources once per machine (scripts/windows_deps.sh).
 here=$(dirname "$0")
-if [ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ]; then
+if [ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ] && [ "$need_lists" = 0 ]; then
   "$here/windows_deps.sh" --check && exit 0
   [ "$check_only" = 1 ] && exit 1
   exec "$here/windows_deps.sh"
@@ -46,9 +58,11 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 
-echo "setup: installing ${missing[*]}"
 [ "$need_i386" = 1 ] && dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 "$here/windows_deps.sh"

@@ -8,11 +8,14 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 ./scripts/setup.sh --check || as_root ./scripts/setup.sh || exit 1
 
-jobs=$(nproc)
-presets=(x64 i386 x64-asan x64-tsan win32 win64)
+jobs=${TOLVAR_JOBS:-$(nproc)}
+# fuzz and fuzz-i386 build only their fuzz targets and run each for a bounded
+# time (scripts/fuzz.sh runs them for as long as asked).
+presets=(x64 i386 x64-asan x64-tsan i386-asan fuzz fuzz-i386 win32 win64)
 status=0
 mkdir -p build/logs && rm -f build/logs/*-test.log
 for preset in "${presets[@]}"; do
+  started=$SECONDS
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >"build/logs/$preset-configure.log" 2>&1; then
     cat "build/logs/$preset-configure.log"; status=1; continue
@@ -28,6 +31,7 @@ for preset in "${presets[@]}"; do
   case "$preset" in win*) [ "$test_jobs" -gt 4 ] && test_jobs=4 ;; esac
   ctest --preset "$preset" -j "$test_jobs" 2>&1 | tee "build/logs/$preset-test.log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  echo "$((SECONDS - started)) s" >"build/logs/$preset-seconds"
 done
 
 echo "=== cross-module state"
@@ -54,6 +58,7 @@ for preset in "${presets[@]}"; do
   echo "--- $preset"
   if [ -f "build/logs/$preset-test.log" ]; then
     grep -E "tests passed|tests failed|Total Test time" "build/logs/$preset-test.log" | tail -2
+    echo "built and tested in $(cat "build/logs/$preset-seconds" 2>/dev/null || echo '?')"
   else
     echo "not built"
   fi

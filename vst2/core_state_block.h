@@ -109,10 +109,27 @@ inline std::uint64_t parameterValueOffset (std::int32_t numParams, std::int32_t 
            + valueSize * static_cast<std::uint64_t> (parameter);
 }
 
-// M(64 + 4N) + 16; counts must not be negative.
+// A count from a core's record as a writer walks it: a negative count
+// walks nothing, so it is written as 0.
+inline std::int32_t walkedCount (std::int32_t count)
+{
+    return count > 0 ? count : 0;
+}
+
+// M(64 + 4N) + 16 for the counts as a writer walks them. Where both counts
+// come near 2^31 the product leaves 64 bits; the size then saturates at the
+// largest value, which no host chunk can carry either, so a writer's limit
+// check refuses it instead of a wrapped size slipping through.
 inline std::uint64_t parameterFormSize (std::int32_t numParams, std::int32_t numPrograms)
 {
-    return countsSize + static_cast<std::uint64_t> (numPrograms) * programRecordSize (numParams) + trailerSize;
+    constexpr std::uint64_t largest = ~std::uint64_t { 0 };
+    const auto programs = static_cast<std::uint64_t> (walkedCount (numPrograms));
+    const std::uint64_t record = programRecordSize (walkedCount (numParams));
+
+    if (programs != 0 && record > (largest - countsSize - trailerSize) / programs)
+        return largest;
+
+    return countsSize + programs * record + trailerSize;
 }
 
 inline std::uint64_t coreChunkFormSize (std::uint64_t chunkLength)

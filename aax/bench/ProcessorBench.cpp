@@ -1,23 +1,25 @@
-// What the processor adds to the core's own processing: processBlock over
-// the equaliser against the equaliser's processReplacing on the same stereo
-// buffers, at 64 and 512 frames, reported as a ratio.
+// What the processor adds to its core: processBlock over the equaliser
+// (path) against the processor's own core's processReplacing (reference) on
+// the same stereo buffer, in place. Both sides first refill the buffer from
+// the same noise, so the copy is in both and cancels out of the difference.
+#include "BenchHarness.h"
+#include "bench_settings.h"
 #include "processor/TolvarAudioProcessor.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <memory>
-#include <string>
 
-namespace {
+namespace
+{
 
-constexpr double sampleRate = 48000.0;
+using namespace tolvarbench;
 
-class StillPlayHead : public juce::AudioPlayHead
+// A transport that plays at 120 beats per minute from the start.
+class PlayingHead : public juce::AudioPlayHead
 {
 public:
-    StillPlayHead()
+    PlayingHead()
     {
         position.setBpm (120.0);
         position.setPpqPosition (0.0);
@@ -29,120 +31,79 @@ public:
     PositionInfo position;
 };
 
-TolvarAudioProcessor* processor = nullptr;
-StillPlayHead playHead;
-
-juce::AudioBuffer<float> noiseBuffer (int frames)
+struct InPlaceBlock
 {
-    juce::AudioBuffer<float> buffer (2, frames);
-    juce::Random random (1234);
+    StereoBuffers& buffers;
+    int frames;
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < frames; ++i)
-            buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
+    void refill()
+    {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy (buffers.out[c], buffers.in[c], sizeof (float) * static_cast<std::size_t> (frames));
+    }
+};
 
-    return buffer;
-}
-
-void prepare (int frames)
+struct ProcessBlock
 {
-    processor->setPlayConfigDetails (2, 2, sampleRate, frames);
-    processor->prepareToPlay (sampleRate, frames);
-}
+    ProcessBlock (TolvarAudioProcessor& p, InPlaceBlock b) : processor (p), block (b) {}
 
-void processBlock (benchmark::State& state)
-{
-    const auto frames = static_cast<int> (state.range (0));
-    prepare (frames);
-    auto buffer = noiseBuffer (frames);
+    TolvarAudioProcessor& processor;
+    InPlaceBlock block;
+    juce::AudioBuffer<float> buffer { block.buffers.out, 2, block.frames };
     juce::MidiBuffer midi;
-    const juce::ScopedNoDenormals noDenormals;
 
-    for (auto _ : state)
+    void operator()()
     {
-        processor->processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        block.refill();
+        processor.processBlock (buffer, midi);
     }
+};
 
-    state.SetItemsProcessed (state.iterations() * frames);
-}
-
-void coreProcessReplacing (benchmark::State& state)
+struct CoreProcessReplacing
 {
-    const auto frames = static_cast<int> (state.range (0));
-    prepare (frames);
-    auto buffer = noiseBuffer (frames);
-    AEffect* const effect = processor->coreEffect;
-    float* channels[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
-    const juce::ScopedNoDenormals noDenormals;
+    AEffect* core;
+    InPlaceBlock block;
 
-    for (auto _ : state)
+    void operator()()
     {
-        effect->processReplacing (effect, channels, channels, frames);
-        benchmark::DoNotOptimize (channels[0]);
+        block.refill();
+        core->processReplacing (core, block.buffers.out, block.buffers.out, block.frames);
     }
-
-    state.SetItemsProcessed (state.iterations() * frames);
-}
-
-BENCHMARK (processBlock)->Arg (64)->Arg (512);
-BENCHMARK (coreProcessReplacing)->Arg (64)->Arg (512);
-
-// Keeps each benchmark's time per iteration (the mean, when repeated) so
-// that the ratio can be printed once every benchmark has run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-        {
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-
-            if (run.run_type == Run::RT_Iteration || mean)
-                nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    void printRatios() const
-    {
-        for (const char* frames : { "64", "512" })
-        {
-            const auto block = nanoseconds.find (std::string ("processBlock/") + frames);
-            const auto core = nanoseconds.find (std::string ("coreProcessReplacing/") + frames);
-
-            if (block != nanoseconds.end() && core != nanoseconds.end() && core->second > 0.0)
-                std::printf ("processBlock / processReplacing, stereo, %s frames: %.3f\n", frames,
-                             block->second / core->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> nanoseconds;
 };
 
 } // namespace
 
 int main (int argc, char** argv)
 {
+    const Options options = parseOptions (argc, argv);
     const juce::ScopedJuceInitialiser_GUI gui;
-    auto owned = std::make_unique<TolvarAudioProcessor>();
-    processor = owned.get();
+    auto processor = std::make_unique<TolvarAudioProcessor>();
+    AEffect* const core = processor->coreEffect;
 
-    if (processor->coreEffect == nullptr)
+    if (core == nullptr)
     {
         std::fprintf (stderr, "the equaliser did not load beside the benchmark\n");
         return 1;
     }
 
+    PlayingHead playHead;
     processor->setPlayHead (&playHead);
+    processor->setPlayConfigDetails (2, 2, kSampleRate, kLongestBlock);
+    processor->prepareToPlay (kSampleRate, kLongestBlock);
+    StereoBuffers buffers;
 
-    benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    printHead (options,
+               "TolvarAudioProcessor::processBlock (path) against its core's processReplacing (reference), "
+               "stereo, in place",
+               "path", "reference");
+
+    forEachCase (options, core, buffers, [&] (const char* setting, int frames)
+    {
+        ProcessBlock path (*processor, { buffers, frames });
+        CoreProcessReplacing reference { core, { buffers, frames } };
+        measure (options, "aax-processor", setting, frames, path, reference);
+    });
+
+    processor->releaseResources();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "glue/JuceAAX_GUI.h"
 
+#include "glue/HostBoundary.h"
 #include "glue/JuceAAX_Processor.h"
 #include "processor/TolvarAudioProcessor.h"
 
@@ -15,7 +16,7 @@ JuceAAX_GUI::~JuceAAX_GUI()
 
 AAX_IEffectGUI* JuceAAX_GUI::Create()
 {
-    return new (std::nothrow) JuceAAX_GUI();
+    return new (std::nothrow) GuardedEffectGUI<JuceAAX_GUI>();
 }
 
 JuceAAX_Processor* JuceAAX_GUI::parametersObject() const
@@ -23,9 +24,11 @@ JuceAAX_Processor* JuceAAX_GUI::parametersObject() const
     return dynamic_cast<JuceAAX_Processor*>(GetEffectParameters());
 }
 
+// A record without dispatcher is never called: no editor, no rectangle.
 void JuceAAX_GUI::sendToCore(VstInt32 opcode, void* ptr) const
 {
-    coreEffect->dispatcher(coreEffect, opcode, 0, 0, ptr, 0.0f);
+    if (coreEffect->dispatcher != nullptr)
+        coreEffect->dispatcher(coreEffect, opcode, 0, 0, ptr, 0.0f);
 }
 
 void JuceAAX_GUI::CreateViewContents()

@@ -41,7 +41,7 @@ private:
     JuceAAX_Processor* parametersObject() const;
     void sendToCore(VstInt32 opcode, void* ptr) const;
 
-    juce::Component* component = nullptr; // never set: the core draws
+    [[maybe_unused]] juce::Component* component = nullptr; // never set: the core draws
     AEffect* coreEffect = nullptr;         // not owned: the processor's core
 };
 

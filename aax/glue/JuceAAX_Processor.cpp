@@ -4,6 +4,7 @@
 #include "AAX_CBinaryTaperDelegate.h"
 #include "AAX_CParameter.h"
 #include "AAX_CUnitDisplayDelegateDecorator.h"
+#include "glue/HostBoundary.h"
 #include "processor/PluginFactory.h"
 #include "processor/TolvarAudioProcessor.h"
 #include "sdk/AAX_CLinearTaperNoRounding.h"
@@ -73,7 +74,7 @@ AAX_CEffectParameters* JuceAAX_Processor::Create()
 {
     try
     {
-        auto object = std::make_unique<JuceAAX_Processor>();
+        auto object = std::make_unique<GuardedEffectParameters<JuceAAX_Processor>>();
         if (object->processor == nullptr)
             return nullptr;
         return object.release();
@@ -304,13 +305,13 @@ AAX_Result JuceAAX_Processor::ResetFieldData(AAX_CFieldIndex field, void* data, 
     return AAX_SUCCESS;
 }
 
+// The block processing reads tempo, position and the playing state, and
+// nothing else: only those are asked of the host, once per block.
 juce::Optional<juce::AudioPlayHead::PositionInfo> JuceAAX_Processor::getPosition() const
 {
-    PositionInfo position;
     double bpm = 0.0;
     std::int64_t ticks = 0;
     bool playing = false;
-    std::int64_t samples = 0;
     if (mTransport != nullptr)
     {
         if (mTransport->GetCurrentTempo(&bpm) != AAX_SUCCESS)
@@ -319,15 +320,11 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JuceAAX_Processor::getPosition
             ticks = 0;
         if (mTransport->IsTransportPlaying(&playing) != AAX_SUCCESS)
             playing = false;
-        if (mTransport->GetCurrentNativeSampleLocation(&samples) != AAX_SUCCESS)
-            samples = 0;
     }
+    PositionInfo position;
     position.setBpm(bpm);
     position.setPpqPosition(static_cast<double>(ticks) / static_cast<double>(kAAX_TicksPerQuarter));
     position.setIsPlaying(playing);
-    position.setTimeInSamples(samples);
-    if (sampleRate > 0.0f)
-        position.setTimeInSeconds(static_cast<double>(samples) / sampleRate);
     return position;
 }
 

@@ -15,7 +15,15 @@ void algorithmProcessCallback(void* const instancesBegin[], const void* instance
         const auto& context = *static_cast<const JuceAlgorithmContext*>(*walk);
         if (context.processor == nullptr || *context.processor == nullptr)
             continue;
-        (*context.processor)->process(context);
+        // Nothing on this path throws by itself; a core that does ends its
+        // own block, not the host's audio thread.
+        try
+        {
+            (*context.processor)->process(context);
+        }
+        catch (...)
+        {
+        }
     }
 }
 

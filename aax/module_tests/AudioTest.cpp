@@ -58,12 +58,14 @@ std::vector<std::string> preparationEvents(probe::Instance* core)
 class AudioTest : public ModuleTest
 {
 protected:
-    void open(int channels)
+    void open(int channels, float sampleRate = 48000.0f)
     {
+        instance.reset();
+        module.reset();
         probe::nextShape().processGain = kGain;
         module = std::make_unique<LoadedModule>(Core::Probe);
         ASSERT_TRUE(module->ok()) << module->error();
-        instance = module->instance(channels);
+        instance = module->instance(channels, sampleRate);
         ASSERT_TRUE(instance);
         core = probe::lastInstance();
         probe::clearCalls(core);
@@ -210,6 +212,27 @@ TEST_F(AudioTest, TheCoreReadsTheHostTransport)
     EXPECT_DOUBLE_EQ(calls[1].timeInfo.tempo, 90.0);
     EXPECT_EQ(calls[1].timeInfo.flags & kVstPpqPosValid, 0);
     EXPECT_NE(calls[1].timeInfo.flags & kVstTempoValid, 0);
+}
+
+// The time information carries the rate the core was prepared at, the
+// host's, not the rate it was made with.
+TEST_F(AudioTest, TheTimeInformationCarriesTheHostsRate)
+{
+    for (const float rate : {48000.0f, 96000.0f})
+    {
+        SCOPED_TRACE(rate);
+        open(2, rate);
+        Block block(2, 256);
+        run(block, 256); // a new length: prepared again at the host's rate
+        run(block, 256);
+        const auto calls = processCalls();
+        ASSERT_EQ(calls.size(), 2u);
+        for (const probe::Call& call : calls)
+        {
+            ASSERT_TRUE(call.hadTimeInfo);
+            EXPECT_EQ(call.timeInfo.sampleRate, static_cast<double>(rate));
+        }
+    }
 }
 
 TEST_F(AudioTest, SeveralContextsInOneCallAreServedInTurn)

@@ -1,6 +1,9 @@
 // The core's editor in the host's window: open, size, wake-ups with the
 // resize hand-over, close, and an instance without a core.
 #include "ModuleTestSupport.h"
+#include "WindowFrame.h"
+
+#include <win32_testing.h>
 
 namespace moduletest {
 namespace {
@@ -26,7 +29,7 @@ protected:
         ASSERT_TRUE(module->ok()) << module->error();
         instance = module->instance(2);
         ASSERT_TRUE(instance);
-        core = kind == Core::None ? nullptr : probe::lastInstance();
+        core = kind == Core::Probe ? probe::lastInstance() : nullptr;
         gui = std::make_unique<aaxhost::HostedGui>(*instance);
         ASSERT_EQ(gui->create(), AAX_SUCCESS);
         if (core != nullptr)
@@ -150,6 +153,39 @@ TEST_F(EditorTest, WithoutACoreNothingReachesAnEditor)
     gui->destroy();
     EXPECT_EQ(probe::lastInstance(), before); // no core was ever made
     EXPECT_EQ(boxes.texts().size(), 1u);
+}
+
+// The equaliser's own editor: the window the host sizes from GetViewSize
+// holds it whole, and the wake-ups that follow ask for no other size.
+TEST_F(EditorTest, TheEqualisersEditorFillsAWindowOfTheSizeItAsksFor)
+{
+    open(Core::Equaliser);
+    AAX_Point size;
+    ASSERT_EQ(gui->viewSize(&size), AAX_SUCCESS);
+    ASSERT_GT(size.horz, 0.0f);
+    ASSERT_GT(size.vert, 0.0f);
+    ASSERT_EQ(gui->openWindow(static_cast<std::int32_t>(size.horz), static_cast<std::int32_t>(size.vert)),
+              AAX_SUCCESS);
+    HWND editor = Win32Testing_GetChild(gui->window(), 0);
+    ASSERT_NE(editor, nullptr);
+    RECT placed{};
+    ASSERT_TRUE(GetWindowRect(editor, &placed));
+    // The editor starts where the host window's client area does, inside
+    // its frame, and has the client area's size.
+    const POINT origin = tolvartesting::clientOriginOnScreen(gui->window());
+    EXPECT_EQ(placed.left, origin.x);
+    EXPECT_EQ(placed.top, origin.y);
+    EXPECT_EQ(placed.right - placed.left, static_cast<LONG>(size.horz));
+    EXPECT_EQ(placed.bottom - placed.top, static_cast<LONG>(size.vert));
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(gui->window(), &client));
+    EXPECT_EQ(client.right, static_cast<LONG>(size.horz));
+    EXPECT_EQ(client.bottom, static_cast<LONG>(size.vert));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gui->wakeup(), AAX_SUCCESS);
+    EXPECT_TRUE(gui->container()->sizeRequests().empty());
+    EXPECT_EQ(gui->closeWindow(), AAX_SUCCESS);
+    EXPECT_FALSE(IsWindow(editor));
 }
 
 TEST_F(EditorTest, HighlightInfoIsRefused)

@@ -63,9 +63,11 @@ std::string bundleWith(Core core)
     return bundle.string();
 }
 
-LoadedModule::LoadedModule(Core core)
+LoadedModule::LoadedModule(Core core) : LoadedModule(bundleWith(core)) {}
+
+LoadedModule::LoadedModule(const std::string& bundlePath)
 {
-    if (!library_.load(bundleWith(core), &error_))
+    if (!library_.load(bundlePath, &error_))
         return;
     registration_ = library_.registerEffects(collection_);
     if (registration_ != AAX_SUCCESS || collection_.effects().size() != 1)
@@ -103,6 +105,43 @@ void LoadedModule::pump(int milliseconds)
     while (std::chrono::steady_clock::now() < end)
         if (library_.runPendingMessages(kPumpSlice) != AAX_SUCCESS)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPumpSlice));
+}
+
+bool LoadedModule::pumpUntil(const std::function<bool()>& done, int limitMilliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMilliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        pump(kPumpSlice);
+    }
+    return true;
+}
+
+namespace {
+DispatcherShim* activeShim = nullptr;
+}
+
+DispatcherShim::DispatcherShim(AEffect* effect, Answer answer)
+    : effect_(effect), original_(effect->dispatcher), answer_(std::move(answer))
+{
+    activeShim = this;
+    effect_->dispatcher = &DispatcherShim::dispatch;
+}
+
+DispatcherShim::~DispatcherShim()
+{
+    effect_->dispatcher = original_;
+    activeShim = nullptr;
+}
+
+VstIntPtr VSTCALLBACK DispatcherShim::dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                               void* ptr, float opt)
+{
+    if (const std::optional<VstIntPtr> answered = activeShim->answer_(opcode, index, value, ptr, opt))
+        return *answered;
+    return activeShim->original_(effect, opcode, index, value, ptr, opt);
 }
 
 MessageBoxes::MessageBoxes()

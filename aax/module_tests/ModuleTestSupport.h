@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ class LoadedModule
 {
 public:
     explicit LoadedModule(Core core);
+    // The module of a bundle staged elsewhere.
+    explicit LoadedModule(const std::string& bundlePath);
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -53,6 +57,10 @@ public:
     std::unique_ptr<aaxhost::HostedInstance> instance(int channels, float sampleRate = 48000.0f);
     // Runs the module's messages (its timers) for the given time.
     void pump(int milliseconds);
+    // Runs them until `done` holds, at most for the given time (a busy
+    // machine may deliver timer ticks late); true when it came to hold.
+    bool pumpUntil(const std::function<bool()>& done, int limitMilliseconds = kPumpLimitMilliseconds);
+    static constexpr int kPumpLimitMilliseconds = 5000;
 
 private:
     aaxhost::ModuleLibrary library_;
@@ -72,6 +80,28 @@ public:
 private:
     static int observe(void* context, HWND, LPCSTR text, LPCSTR, UINT);
     std::vector<std::string> texts_;
+};
+
+// A dispatcher of the test's own in front of a core's, for answers the
+// probe does not give: `answer` sees each call first and either answers it
+// or returns nothing to let the core answer. One at a time; the core's own
+// dispatcher is put back at destruction.
+class DispatcherShim
+{
+public:
+    using Answer = std::function<std::optional<VstIntPtr>(VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                          void* ptr, float opt)>;
+    DispatcherShim(AEffect* effect, Answer answer);
+    ~DispatcherShim();
+    DispatcherShim(const DispatcherShim&) = delete;
+    DispatcherShim& operator=(const DispatcherShim&) = delete;
+
+private:
+    static VstIntPtr VSTCALLBACK dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                          void* ptr, float opt);
+    AEffect* effect_;
+    AEffectDispatcherProc original_;
+    Answer answer_;
 };
 
 // The probe's dispatcher opcodes of one kind, in order.

@@ -1,15 +1,10 @@
 // Values between the host and the core: host changes reach the core only
-// once the core has asked for a refresh and it ran; values the core reports
-// reach the host's parameters.
+// once a refresh from the core has run, the first of which a new instance
+// schedules for itself; values the core reports reach the host's parameters.
 #include "ModuleTestSupport.h"
 
 namespace moduletest {
 namespace {
-
-// The refresh runs on the third 100 ms tick; a busy machine may deliver the
-// ticks late, so the test waits in slices up to a generous limit.
-constexpr int kPumpSliceMilliseconds = 50;
-constexpr int kRefreshLimitMilliseconds = 5000;
 
 class ValueChangesTest : public ModuleTest
 {
@@ -28,9 +23,7 @@ protected:
 
     void pumpUntilPosted(std::size_t count)
     {
-        for (int waited = 0; waited < kRefreshLimitMilliseconds && instance->context().postedValues().size() < count;
-             waited += kPumpSliceMilliseconds)
-            module->pump(kPumpSliceMilliseconds);
+        module->pumpUntil([&] { return instance->context().postedValues().size() >= count; });
     }
 
     void requestRefresh()
@@ -66,6 +59,55 @@ TEST_F(ValueChangesTest, HostChangesReachTheCoreAfterTheFirstRefresh)
     ASSERT_EQ(instance->value("1", &value), AAX_SUCCESS);
     EXPECT_FLOAT_EQ(static_cast<float>(value), 0.7f);
 }
+
+struct FreshCase
+{
+    const char* label;
+    Core core;
+    const char* id;
+    double value;
+};
+
+void PrintTo(const FreshCase& c, std::ostream* os) { *os << c.label; }
+
+class FreshInstanceTest : public ModuleTest, public ::testing::WithParamInterface<FreshCase>
+{
+};
+
+// With no state restored and no display update asked for, a new instance
+// refreshes from its core within the refresh time: the host is told the
+// core's values, and a change the host makes then reaches the core.
+TEST_P(FreshInstanceTest, TakesHostChangesAfterItsOwnFirstRefresh)
+{
+    const FreshCase& c = GetParam();
+    probe::nextShape().parameters = {{"A", "", "", 0.1f}, {"B", "", "", 0.2f}};
+    LoadedModule module(c.core);
+    ASSERT_TRUE(module.ok()) << module.error();
+    auto instance = module.instance(2);
+    ASSERT_TRUE(instance);
+    const auto coreParameters = static_cast<std::size_t>(instance->parameterCount() - 1);
+    ASSERT_GT(coreParameters, 1u);
+
+    ASSERT_TRUE(module.pumpUntil([&] { return instance->context().postedValues().size() >= coreParameters; }));
+    const auto posted = instance->context().postedValues();
+    ASSERT_EQ(posted.size(), coreParameters);
+    for (std::size_t i = 0; i < posted.size(); ++i)
+    {
+        EXPECT_EQ(posted[i].parameterID, std::to_string(i));
+        double coreValue = -1.0;
+        ASSERT_EQ(instance->value(posted[i].parameterID, &coreValue), AAX_SUCCESS);
+        EXPECT_FLOAT_EQ(static_cast<float>(posted[i].normalizedValue), static_cast<float>(coreValue)) << i;
+    }
+
+    ASSERT_EQ(instance->setValue(c.id, c.value), AAX_SUCCESS);
+    double taken = -1.0;
+    ASSERT_EQ(instance->value(c.id, &taken), AAX_SUCCESS);
+    EXPECT_FLOAT_EQ(static_cast<float>(taken), static_cast<float>(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, FreshInstanceTest,
+                         ::testing::Values(FreshCase{"equaliser", Core::Equaliser, "7", 0.75},
+                                           FreshCase{"core that never asks for a refresh", Core::Probe, "1", 0.7}));
 
 TEST_F(ValueChangesTest, ValuesTheCoreReportsReachTheHost)
 {

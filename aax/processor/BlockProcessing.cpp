@@ -50,15 +50,16 @@ void TolvarAudioProcessor::updateTimeInfo()
     if (playHead == nullptr)
         return;
 
-    juce::AudioPlayHead::CurrentPositionInfo position;
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    playHead->getCurrentPosition (position);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    // Only what the time information carries is asked for. A field the host
+    // leaves unset reads as the AAX play head reports it without a host
+    // value: no tempo (the previous one stays), position 0, stopped.
+    const auto position = playHead->getPosition();
+    const double bpm = position ? position->getBpm().orFallback (0.0) : 0.0;
+    const bool playing = position && position->getIsPlaying();
+    timeInfo.ppqPos = position ? position->getPpqPosition().orFallback (0.0) : 0.0;
 
-    if (position.bpm > slowestTempo && position.bpm < fastestTempo)
-        timeInfo.tempo = position.bpm;
-
-    timeInfo.ppqPos = position.ppqPosition;
+    if (bpm > slowestTempo && bpm < fastestTempo)
+        timeInfo.tempo = bpm;
 
     if (timeInfo.ppqPos != 0.0)
         timeInfo.flags |= kVstPpqPosValid;
@@ -67,11 +68,11 @@ void TolvarAudioProcessor::updateTimeInfo()
 
     const bool wasPlaying = (timeInfo.flags & kVstTransportPlaying) != 0;
 
-    if (position.isPlaying != wasPlaying)
+    if (playing != wasPlaying)
     {
         timeInfo.flags |= kVstTransportChanged;
 
-        if (position.isPlaying)
+        if (playing)
             timeInfo.flags |= kVstTransportPlaying;
         else
             timeInfo.flags &= ~kVstTransportPlaying;
@@ -88,7 +89,12 @@ void TolvarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int channel = inputChannels; channel < outputChannels; ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    fillEventList (midiMessages);
+    // The module declares no MIDI input: blocks nearly always come without
+    // events, and an empty list needs no walk.
+    if (midiMessages.isEmpty())
+        eventBuffer->numEvents = 0;
+    else
+        fillEventList (midiMessages);
 
     if (eventBuffer->numEvents > 0 && coreEffect != nullptr)
         dispatchToCore (effProcessEvents, 0, 0, eventBuffer);
@@ -104,7 +110,8 @@ void TolvarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         float* inputs[coreInputPointers] = { first, secondInput, first, first };
         float* outputs[coreOutputPointers] = { first, secondOutput };
 
-        if (coreEffect != nullptr)
+        // A record without processReplacing leaves the copied input.
+        if (coreEffect != nullptr && coreEffect->processReplacing != nullptr)
             coreEffect->processReplacing (coreEffect, inputs, outputs, numSamples);
     }
 

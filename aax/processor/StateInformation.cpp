@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace
 {
@@ -14,12 +16,27 @@ namespace
 // name field stays inside the work buffer.
 constexpr std::size_t workBufferSlack = 100;
 
-using WorkBuffer = juce::HeapBlock<std::uint8_t>;
+// The host carries the block's size as a signed 32-bit value, and the
+// restore takes it back as one.
+constexpr std::uint64_t largestBlockSize = static_cast<std::uint64_t> (std::numeric_limits<int>::max());
+
+// Throws on failure rather than leaving a null buffer to be written.
+using WorkBuffer = juce::HeapBlock<std::uint8_t, true>;
+
+// A block that no host chunk can carry is refused before its work buffer
+// is allocated.
+std::size_t carriedBlockSize (std::uint64_t size)
+{
+    if (size > largestBlockSize)
+        throw std::length_error ("the core's state is larger than a host chunk can carry");
+
+    return static_cast<std::size_t> (size);
+}
 } // namespace
 
 void TolvarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (coreEffect == nullptr)
+    if (! hasCoreDispatcher())
     {
         const std::uint8_t empty[coreStateBlock::emptyBlockSize] = {};
         destData.append (empty, sizeof empty);
@@ -33,36 +50,36 @@ void TolvarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 }
 
 // The core is asked for its chunk twice, for the size and for the bytes.
-// Should the answers differ, the block keeps the size of the first and
-// holds at most that many chunk bytes; the two tags follow the bytes copied,
-// so a second answer that is longer never writes beyond the work buffer.
+// The block is built from the second answer, the one whose bytes it holds:
+// should the answers differ, it still holds that whole chunk with the two
+// tags at its end, so it restores. A null address gives zeros of the
+// length answered, as the RTAS module writes them too.
 void TolvarAudioProcessor::writeCoreChunkState (juce::MemoryBlock& destData)
 {
     void* chunk = nullptr;
-    const auto firstLength = static_cast<std::uint32_t> (dispatchToCore (effGetChunk, 0, 0, &chunk));
-    const auto blockSize = static_cast<std::size_t> (coreStateBlock::coreChunkFormSize (firstLength));
-    WorkBuffer work (blockSize + workBufferSlack, true);
+    dispatchToCore (effGetChunk, 0, 0, &chunk);
 
     dispatchToCore (effGetProgram);
 
     chunk = nullptr;
-    const auto secondLength = static_cast<std::uint32_t> (dispatchToCore (effGetChunk, 0, 0, &chunk));
-    const std::size_t chunkBytes = std::min (firstLength, secondLength);
+    const auto length = static_cast<std::uint32_t> (dispatchToCore (effGetChunk, 0, 0, &chunk));
+    const std::size_t blockSize = carriedBlockSize (coreStateBlock::coreChunkFormSize (length));
+    WorkBuffer work (blockSize + workBufferSlack, true);
 
-    if (chunk != nullptr && secondLength != 0)
-        std::memcpy (work.get(), chunk, chunkBytes);
+    if (chunk != nullptr && length != 0)
+        std::memcpy (work.get(), chunk, length);
 
-    coreStateBlock::writeInt32 (work.get() + chunkBytes, coreStateBlock::coreChunkFormTag);
-    coreStateBlock::writeInt32 (work.get() + chunkBytes + 4, coreStateBlock::coreChunkFormTag);
+    coreStateBlock::writeInt32 (work.get() + length, coreStateBlock::coreChunkFormTag);
+    coreStateBlock::writeInt32 (work.get() + length + coreStateBlock::valueSize, coreStateBlock::coreChunkFormTag);
 
     destData.append (work.get(), blockSize);
 }
 
 void TolvarAudioProcessor::writeParameterState (juce::MemoryBlock& destData)
 {
-    const VstInt32 numParams = coreEffect->numParams;
-    const VstInt32 numPrograms = coreEffect->numPrograms;
-    const auto blockSize = static_cast<std::size_t> (coreStateBlock::parameterFormSize (numParams, numPrograms));
+    const VstInt32 numParams = coreStateBlock::walkedCount (coreEffect->numParams);
+    const VstInt32 numPrograms = coreStateBlock::walkedCount (coreEffect->numPrograms);
+    const std::size_t blockSize = carriedBlockSize (coreStateBlock::parameterFormSize (numParams, numPrograms));
     WorkBuffer work (blockSize + workBufferSlack, true);
     std::uint8_t* const block = work.get();
 
@@ -97,7 +114,7 @@ void TolvarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes < static_cast<int> (coreStateBlock::smallestRestorableSize))
         return;
 
-    if (coreEffect == nullptr)
+    if (! hasCoreDispatcher())
         return;
 
     const auto* block = static_cast<const std::uint8_t*> (data);
@@ -107,13 +124,18 @@ void TolvarAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     const auto form = coreStateBlock::formOfTag (coreStateBlock::formTagOf (block, size));
 
-    if (form == coreStateBlock::Form::notRestorable)
+    const bool takesChunks = (coreEffect->flags & effFlagsProgramChunks) != 0;
+
+    // A core's own chunk means nothing to a core that takes no chunks: read
+    // as counts and values it would set garbage and select the tag as a
+    // program, so such a block is ignored like an unknown one.
+    if (form == coreStateBlock::Form::notRestorable || (form == coreStateBlock::Form::coreChunk && ! takesChunks))
     {
         restoringState = false;
         return;
     }
 
-    if (form == coreStateBlock::Form::coreChunk && (coreEffect->flags & effFlagsProgramChunks) != 0)
+    if (form == coreStateBlock::Form::coreChunk)
         dispatchToCore (effSetChunk, 0, static_cast<VstIntPtr> (size - coreStateBlock::trailerSize),
                         const_cast<void*> (data));
     else

@@ -30,6 +30,10 @@ TolvarAudioProcessor::TolvarAudioProcessor()
     if (! loadPluginCore())
         return;
 
+    // Every VST 2 host opens an effect once before anything else, and many
+    // effects make their processing only there.
+    dispatchToCore (effOpen);
+
     setLatencySamples (coreEffect->initialDelay);
 
     suspendCore();
@@ -38,6 +42,11 @@ TolvarAudioProcessor::TolvarAudioProcessor()
     resumeCore();
 
     coreReady = true;
+
+    // Host writes pass only after a refresh, and most cores never ask for
+    // one: the first is scheduled here as a display update would schedule
+    // it, so the host shows the core's values and its changes reach the core.
+    refreshCountdown = refreshTicks;
     startTimer (refreshTimerMilliseconds);
 }
 
@@ -50,7 +59,9 @@ TolvarAudioProcessor::~TolvarAudioProcessor()
     {
         auto* effect = coreEffect;
         coreEffect = nullptr;
-        effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
+
+        if (effect->dispatcher != nullptr)
+            effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
     }
 
     if (coreModule != nullptr)
@@ -109,10 +120,30 @@ void TolvarAudioProcessor::resetTimeInfo()
 }
 
 //==============================================================================
+// A record may come with null function pointers: such a function is never
+// called, and what it would have answered is what an instance without a
+// core answers.
+bool TolvarAudioProcessor::hasCoreDispatcher() const
+{
+    return coreEffect != nullptr && coreEffect->dispatcher != nullptr;
+}
+
 VstIntPtr TolvarAudioProcessor::dispatchToCore (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                                 float opt) const
 {
-    return coreEffect->dispatcher (coreEffect, opcode, index, value, ptr, opt);
+    return hasCoreDispatcher() ? coreEffect->dispatcher (coreEffect, opcode, index, value, ptr, opt) : 0;
+}
+
+float TolvarAudioProcessor::readCoreParameter (int index) const
+{
+    return coreEffect != nullptr && coreEffect->getParameter != nullptr ? coreEffect->getParameter (coreEffect, index)
+                                                                          : 0.0f;
+}
+
+void TolvarAudioProcessor::writeCoreParameter (int index, float value) const
+{
+    if (coreEffect != nullptr && coreEffect->setParameter != nullptr)
+        coreEffect->setParameter (coreEffect, index, value);
 }
 
 bool TolvarAudioProcessor::isCoreParameterIndex (int index) const
@@ -163,7 +194,7 @@ int TolvarAudioProcessor::getNumPrograms()
 int TolvarAudioProcessor::getCurrentProgram()
 {
     // Without a core the cached number is all there is to tell.
-    if (coreEffect != nullptr)
+    if (hasCoreDispatcher())
         currentProgram = static_cast<int> (dispatchToCore (effGetProgram));
 
     return currentProgram;
@@ -179,7 +210,7 @@ void TolvarAudioProcessor::setCurrentProgram (int number)
 
 const juce::String TolvarAudioProcessor::getProgramName (int)
 {
-    if (coreEffect == nullptr)
+    if (! hasCoreDispatcher())
         return {};
 
     char name[coreTextCapacity] = {};
@@ -197,7 +228,7 @@ int TolvarAudioProcessor::getNumParameters()
 
 const juce::String TolvarAudioProcessor::getParameterName (int index)
 {
-    if (coreEffect == nullptr)
+    if (! hasCoreDispatcher())
         return {};
 
     return juce::String (index) + ": " + coreParameterName (index);
@@ -205,12 +236,12 @@ const juce::String TolvarAudioProcessor::getParameterName (int index)
 
 float TolvarAudioProcessor::getParameter (int index)
 {
-    return coreEffect != nullptr ? coreEffect->getParameter (coreEffect, index) : 0.0f;
+    return readCoreParameter (index);
 }
 
 const juce::String TolvarAudioProcessor::getParameterText (int index)
 {
-    if (coreEffect == nullptr)
+    if (! hasCoreDispatcher())
         return {};
 
     char text[coreTextCapacity] = {};
@@ -225,13 +256,13 @@ int TolvarAudioProcessor::getParameterNumSteps (int)
 
 void TolvarAudioProcessor::setParameter (int index, float value)
 {
-    if (coreEffect != nullptr && ! suppressCoreWrites)
-        coreEffect->setParameter (coreEffect, index, value);
+    if (! suppressCoreWrites)
+        writeCoreParameter (index, value);
 }
 
 bool TolvarAudioProcessor::isParameterAutomatable (int index) const
 {
-    if (! isCoreParameterIndex (index))
+    if (! isCoreParameterIndex (index) || ! hasCoreDispatcher())
         return false;
 
     const auto name = coreParameterName (index);
@@ -266,13 +297,13 @@ void TolvarAudioProcessor::getCoreParameterLabel (int index, char* text)
 
 float TolvarAudioProcessor::getCoreParameter (int index)
 {
-    return isCoreParameterIndex (index) ? coreEffect->getParameter (coreEffect, index) : 0.0f;
+    return isCoreParameterIndex (index) ? readCoreParameter (index) : 0.0f;
 }
 
 void TolvarAudioProcessor::setCoreParameter (int index, float value)
 {
     if (isCoreParameterIndex (index))
-        coreEffect->setParameter (coreEffect, index, value);
+        writeCoreParameter (index, value);
 }
 
 void TolvarAudioProcessor::setCoreSampleRate (float rate)
@@ -280,14 +311,15 @@ void TolvarAudioProcessor::setCoreSampleRate (float rate)
     if (rate < lowestCoreSampleRate || rate > highestCoreSampleRate)
         rate = fallbackCoreSampleRate;
 
-    if (coreEffect != nullptr)
-        dispatchToCore (effSetSampleRate, 0, 0, nullptr, rate);
+    // What audioMasterGetTime tells the core agrees with what it was given.
+    timeInfo.sampleRate = rate;
+
+    dispatchToCore (effSetSampleRate, 0, 0, nullptr, rate);
 }
 
 void TolvarAudioProcessor::setCoreBlockSize (int size)
 {
-    if (coreEffect != nullptr)
-        dispatchToCore (effSetBlockSize, size, size);
+    dispatchToCore (effSetBlockSize, size, size);
 }
 
 void TolvarAudioProcessor::refreshParametersFromCore()
@@ -303,7 +335,7 @@ void TolvarAudioProcessor::refreshParametersFromCore()
     for (int index = 0; index < count; ++index)
         setParameterNotifyingHost (index, getCoreParameter (index));
 
-    const auto program = static_cast<int> (dispatchToCore (effGetProgram));
+    const auto program = hasCoreDispatcher() ? static_cast<int> (dispatchToCore (effGetProgram)) : currentProgram;
 
     suppressCoreWrites = false;
     refreshing = false;
@@ -312,14 +344,12 @@ void TolvarAudioProcessor::refreshParametersFromCore()
 
 void TolvarAudioProcessor::resumeCore()
 {
-    if (coreEffect != nullptr)
-        dispatchToCore (effMainsChanged, 1, 1);
+    dispatchToCore (effMainsChanged, 1, 1);
 }
 
 void TolvarAudioProcessor::suspendCore()
 {
-    if (coreEffect != nullptr)
-        dispatchToCore (effMainsChanged, 0, 0);
+    dispatchToCore (effMainsChanged, 0, 0);
 }
 
 void TolvarAudioProcessor::coreParameterAutomated (int index, float value)

@@ -46,6 +46,9 @@ public:
     void setCurrentProgram (int number) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
+    // Throws std::bad_alloc, or std::length_error for a state larger than a
+    // host chunk can carry; nothing is appended then, and the core is left
+    // on its program.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -108,8 +111,11 @@ public:
 private:
     bool loadPluginCore();
 
+    bool hasCoreDispatcher() const;
     VstIntPtr dispatchToCore (VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                               void* ptr = nullptr, float opt = 0.0f) const;
+    float readCoreParameter (int index) const;
+    void writeCoreParameter (int index, float value) const;
     bool isCoreParameterIndex (int index) const;
     juce::String coreParameterName (int index) const;
     VstEvent** eventSlots() const;

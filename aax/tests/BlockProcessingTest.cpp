@@ -14,9 +14,13 @@ constexpr double noValue = -1.0; // leaves a play-head field unset
 class FakePlayHead : public juce::AudioPlayHead
 {
 public:
-    juce::Optional<PositionInfo> getPosition() const override { return position; }
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        return answers ? juce::Optional<PositionInfo> (position) : juce::nullopt;
+    }
 
     PositionInfo position;
+    bool answers = true; // false: no position at all
 };
 
 class BlockTest : public ProbeTest
@@ -360,6 +364,36 @@ TEST_F (BlockTest, WithoutACoreAudioPassesAndTimeStillFollows)
     EXPECT_EQ (processor->timeInfo.ppqPos, 4.0);
     EXPECT_EQ (processor->timeInfo.flags, kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying);
     EXPECT_EQ (processor->eventBuffer->numEvents, 1);
+}
+
+// A host that tells nothing leaves what the time information last had of
+// the tempo, and reads as stopped at position 0, as the AAX play head
+// answers without host values.
+TEST_F (BlockTest, AnUntoldTransportKeepsTheTempoAndReadsAsStoppedAtZero)
+{
+    struct Case
+    {
+        const char* label;
+        bool answers;
+    };
+    const Case cases[] = { { "no position", false }, { "a position without fields", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        makeStereo();
+        setTransport (90.0, 4.0, true);
+        process();
+
+        playHead.answers = c.answers;
+        playHead.position = {};
+        process();
+
+        EXPECT_EQ (lastProcessCall().timeInfo.tempo, 90.0);
+        EXPECT_EQ (lastProcessCall().timeInfo.ppqPos, 0.0);
+        EXPECT_EQ (lastProcessCall().timeInfo.flags, kVstTempoValid | kVstTransportChanged);
+        playHead.answers = true;
+    }
 }
 
 } // namespace

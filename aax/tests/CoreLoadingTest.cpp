@@ -206,7 +206,8 @@ TEST_P (CoreLoadingTest, LoadsTheCoreBesideTheModule)
         ASSERT_NE (instance, nullptr);
         EXPECT_NE (effect->resvd1, 0);
         EXPECT_EQ (probe::dispatcherOpcodes (instance),
-                   (std::vector<VstInt32> { effMainsChanged, effSetSampleRate, effSetBlockSize, effMainsChanged }));
+                   (std::vector<VstInt32> { effOpen, effMainsChanged, effSetSampleRate, effSetBlockSize,
+                                            effMainsChanged }));
     }
 
     entry<DestroyProc> ("loaderTestDestroy") (session);

@@ -42,6 +42,35 @@ TEST (CoreStateBlockLayout, RestorableProgramsLieWhollyBetweenCountsAndTrailer)
         EXPECT_EQ (csb::restorableProgramCount (c.blockSize, c.storedParams, c.wanted), c.restorable) << c.label;
 }
 
+// The size a writer needs for the counts as it walks them: a negative count
+// walks nothing, and a product beyond 64 bits saturates rather than wraps.
+TEST (CoreStateBlockLayout, ParameterFormSizeOfTheCountsAsWalked)
+{
+    struct Case
+    {
+        const char* label;
+        std::int32_t numParams;
+        std::int32_t numPrograms;
+        std::uint64_t size;
+    };
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::uint64_t mostParamsRecord = 64 + 4 * static_cast<std::uint64_t> (most);
+    const Case cases[] = {
+        { "three parameters, two programs", 3, 2, 168 },
+        { "no programs", 3, 0, 16 },
+        { "negative parameter count", -20, 1, 80 },
+        { "negative program count", 3, -1, 16 },
+        { "least counts", least, least, 16 },
+        { "most parameters, one program", most, 1, 16 + mostParamsRecord },
+        { "most programs, no parameters", 0, most, 16 + 64 * static_cast<std::uint64_t> (most) },
+        { "most of both", most, most, std::numeric_limits<std::uint64_t>::max() },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (csb::parameterFormSize (c.numParams, c.numPrograms), c.size) << c.label;
+}
+
 TEST (CoreStateBlockLayout, BoundedReadsStayInsideTheBlock)
 {
     std::vector<std::uint8_t> block (12, 0);

@@ -132,6 +132,7 @@ TEST_F (ProbeTest, SizeWindowAndUpdateDisplayWaitForTheReadyProcessor)
     auto processor = makeProcessor();
     auto* instance = probeOf (*processor);
     processor->coreReady = false;
+    processor->refreshCountdown = -1;
 
     EXPECT_EQ (probe::callHost (instance, request (audioMasterSizeWindow, 640)), 1);
     EXPECT_EQ (probe::callHost (instance, request (audioMasterUpdateDisplay)), 0);
@@ -160,7 +161,8 @@ TEST_F (ProbeTest, RequestsDuringTheEntryCallFindNoProcessor)
     EXPECT_EQ (answers[4].answer, 0);
     EXPECT_EQ (answers[5].answer, 2);
     EXPECT_FALSE (processor->editorResizePending);
-    EXPECT_EQ (processor->refreshCountdown, -1);
+    // Only the count of the constructor's own first refresh runs.
+    EXPECT_EQ (processor->refreshCountdown, TolvarAudioProcessor::refreshTicks);
 }
 
 TEST (HostCallbackWithoutProcessor, AnswersForAnyCore)

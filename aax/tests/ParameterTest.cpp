@@ -125,6 +125,8 @@ TEST_P (SampleRateTest, KeepsRatesInsideTheRange)
     EXPECT_EQ (sent[0].opt, GetParam().sent);
     EXPECT_EQ (sent[0].index, 0);
     EXPECT_EQ (sent[0].value, 0);
+    // The time information tells the core the rate it was given.
+    EXPECT_EQ (processor->timeInfo.sampleRate, static_cast<double> (GetParam().sent));
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, SampleRateTest,

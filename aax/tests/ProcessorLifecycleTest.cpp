@@ -10,7 +10,7 @@ namespace {
 
 using LifecycleTest = ProbeTest;
 
-TEST_F (LifecycleTest, ConstructionSuspendsConfiguresAndResumesTheCore)
+TEST_F (LifecycleTest, ConstructionOpensSuspendsConfiguresAndResumesTheCore)
 {
     probe::nextShape().initialDelay = 123;
     auto processor = makeProcessor (true);
@@ -18,22 +18,24 @@ TEST_F (LifecycleTest, ConstructionSuspendsConfiguresAndResumesTheCore)
     ASSERT_NE (instance, nullptr);
 
     EXPECT_EQ (probe::dispatcherOpcodes (instance),
-               (std::vector<VstInt32> { effMainsChanged, effSetSampleRate, effSetBlockSize, effMainsChanged }));
+               (std::vector<VstInt32> { effOpen, effMainsChanged, effSetSampleRate, effSetBlockSize, effMainsChanged }));
 
     const auto calls = callsOfKind (instance, probe::CallKind::Dispatcher);
-    ASSERT_EQ (calls.size(), 4u);
+    ASSERT_EQ (calls.size(), 5u);
     EXPECT_EQ (calls[0].index, 0);
     EXPECT_EQ (calls[0].value, 0);
-    EXPECT_EQ (calls[1].opt, 44100.0f);
+    EXPECT_EQ (calls[0].ptr, nullptr);
     EXPECT_EQ (calls[1].index, 0);
     EXPECT_EQ (calls[1].value, 0);
-    EXPECT_EQ (calls[1].ptr, nullptr);
+    EXPECT_EQ (calls[2].opt, 44100.0f);
     EXPECT_EQ (calls[2].index, 0);
     EXPECT_EQ (calls[2].value, 0);
-    EXPECT_EQ (calls[3].index, 1);
-    EXPECT_EQ (calls[3].value, 1);
+    EXPECT_EQ (calls[2].ptr, nullptr);
+    EXPECT_EQ (calls[3].index, 0);
+    EXPECT_EQ (calls[3].value, 0);
+    EXPECT_EQ (calls[4].index, 1);
+    EXPECT_EQ (calls[4].value, 1);
 
-    EXPECT_EQ (dispatcherCalls (instance, effOpen).size(), 0u);
     EXPECT_EQ (processor->coreEffect->resvd1, reinterpret_cast<VstIntPtr> (processor.get()));
     EXPECT_EQ (processor->getLatencySamples(), 123);
     EXPECT_TRUE (processor->coreReady);
@@ -47,7 +49,8 @@ TEST_F (LifecycleTest, FieldsStartAsDocumented)
 {
     auto processor = makeProcessor();
 
-    EXPECT_EQ (processor->refreshCountdown, -1);
+    // The first refresh is due as if the core had asked for it.
+    EXPECT_EQ (processor->refreshCountdown, TolvarAudioProcessor::refreshTicks);
     EXPECT_FALSE (processor->editorResizePending);
     EXPECT_EQ (processor->currentProgram, 0);
     EXPECT_FALSE (processor->refreshing);

@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P (
                         "program 1" } },
         RestoreCase { "negative parameter count", 3, 2, countsBlock (0xFFFFFFF6, 2, 200), { "program 0" } },
         RestoreCase { "negative program count", 3, 2, countsBlock (3, 0xFFFFFFFF, 200), { "program 0" } },
-        RestoreCase { "chunk form into a core without chunks", 2, 2, chunkFormBlock(),
-                      { "program 0", "name Chunky", "param 0 0.5", "program 12288" } }));
+        // A core's own chunk means nothing to a core that takes none.
+        RestoreCase { "chunk form into a core without chunks", 2, 2, chunkFormBlock(), {} }));
 
 TEST_F (ProbeTest, AnIgnoredBlockLeavesTheRefreshWorking)
 {
@@ -355,8 +355,9 @@ struct ChunkCore
     int chunkRequests = 0;
     TolvarAudioProcessor* processor = nullptr;
     std::vector<bool> restoringSeen; // during effSetChunk and effSetProgramName
+    std::vector<Bytes> chunksSet;     // what effSetChunk handed over
 
-    static VstIntPtr VSTCALLBACK dispatch (AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
+    static VstIntPtr VSTCALLBACK dispatch (AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr value, void* ptr, float)
     {
         auto& core = *reinterpret_cast<ChunkCore*> (e->object);
 
@@ -369,6 +370,10 @@ struct ChunkCore
 
         if (opcode == effSetChunk || opcode == effSetProgramName)
             core.restoringSeen.push_back (core.processor->restoringState);
+
+        if (opcode == effSetChunk)
+            core.chunksSet.emplace_back (static_cast<const std::uint8_t*> (ptr),
+                                         static_cast<const std::uint8_t*> (ptr) + value);
 
         return 0;
     }
@@ -428,7 +433,9 @@ class ChunkAnswerTest : public ProbeTest, public ::testing::WithParamInterface<C
 {
 };
 
-TEST_P (ChunkAnswerTest, TheBlockKeepsTheFirstAnswersSize)
+// The block is the second answer's chunk and the two tags, so that it
+// restores that whole chunk whatever the first answer said.
+TEST_P (ChunkAnswerTest, TheBlockHoldsTheSecondAnswerAndEndsInTheTags)
 {
     const auto& c = GetParam();
     auto processor = makeProcessor();
@@ -440,8 +447,8 @@ TEST_P (ChunkAnswerTest, TheBlockKeepsTheFirstAnswersSize)
 
     const auto block = saved (*processor);
 
-    ASSERT_EQ (block.size(), c.firstLength + 8);
-    Bytes expected (c.firstLength + 8, 0);
+    ASSERT_EQ (block.size(), c.copied + 8);
+    Bytes expected (c.copied + 8, 0);
     if (! c.secondNull)
         std::copy (core.second.begin(), core.second.begin() + static_cast<std::ptrdiff_t> (c.copied), expected.begin());
     for (std::size_t at : { c.copied, c.copied + 4 })
@@ -450,11 +457,21 @@ TEST_P (ChunkAnswerTest, TheBlockKeepsTheFirstAnswersSize)
     }
     EXPECT_EQ (block, expected);
     EXPECT_EQ (core.chunkRequests, 2);
+
+    // Restored, the core gets exactly those chunk bytes back; the block of
+    // the two tags alone is too short to restore.
+    auto other = makeProcessor();
+    ChunkCore target;
+    const SwappedCore into (*other, target);
+    restore (*other, block);
+    const std::vector<Bytes> restored = c.copied > 0 ? std::vector<Bytes> { Bytes (expected.begin(), expected.end() - 8) }
+                                                     : std::vector<Bytes> {};
+    EXPECT_EQ (target.chunksSet, restored);
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, ChunkAnswerTest,
                           ::testing::Values (ChunkAnswerCase { "equal", 100, 100, false, 100 },
-                                             ChunkAnswerCase { "second longer", 100, 4000, false, 100 },
+                                             ChunkAnswerCase { "second longer", 100, 4000, false, 4000 },
                                              ChunkAnswerCase { "second shorter", 100, 40, false, 40 },
                                              ChunkAnswerCase { "second without address", 100, 100, true, 100 },
                                              ChunkAnswerCase { "both empty", 0, 0, false, 0 }));

@@ -175,8 +175,10 @@ TEST (ValueDisplay, ReadsTheReplyUpToItsZero)
     const Case cases[] = {
         { "zero then leftovers", std::string ("-6 dB\0garbage", 13), false, "-6 dB" },
         { "empty reply", std::string ("\0xyz", 4), false, "" },
-        // The tag and the value's bytes before its first zero remain.
-        { "core writes nothing", "", true, std::string ("1EAD\xCD\xCC\x4C\x3E", 8) },
+        // The request still in the buffer is no text: the value is shown.
+        { "core writes nothing", "", true, "0.200" },
+        { "core writes after the tag", std::string ("1EAD+3 dB\0", 10), false, "0.200" },
+        { "core text that merely starts alike", std::string ("1EA\0", 4), false, "1EA" },
     };
 
     for (const auto& c : cases)

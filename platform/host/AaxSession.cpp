@@ -1,9 +1,11 @@
 #include "AaxSession.h"
 
+#include "CoreStateCheck.h"
+#include "FileBytes.h"
+#include "RenderSummary.h"
+
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace tolvarhost {
@@ -16,6 +18,7 @@ constexpr int kTakeMilliseconds = 5000;
 constexpr int kRetryMilliseconds = 100;
 constexpr AAX_CTypeID kCoreStateChunk = AAX_FourCC('A', 'l', 'l', ' ');
 constexpr double kValueTolerance = 1e-6;
+constexpr std::int32_t kLongestName = 31;
 
 } // namespace
 
@@ -92,9 +95,6 @@ void AaxSession::settle()
     if (settled_)
         return;
     settled_ = true;
-    std::vector<std::uint8_t> state;
-    if (instance_->saveChunk(kCoreStateChunk, &state) == AAX_SUCCESS)
-        instance_->loadChunk(kCoreStateChunk, state);
     pump(kSettleMilliseconds);
 }
 
@@ -120,6 +120,14 @@ bool AaxSession::loadState(const std::string& path, std::string* error)
     std::vector<SavedChunk> chunks;
     if (!readStateFile(path, &chunks, error))
         return false;
+    std::string check;
+    for (const SavedChunk& chunk : chunks)
+        if (chunk.id == kCoreStateChunk && !checkCoreStateBlock(chunk.data, &check))
+        {
+            *error = "the chunk 'All ' of " + path + " is no core state block: it " + check;
+            return false;
+        }
+    const std::vector<ParameterText> before = parameterTexts();
     for (const SavedChunk& chunk : chunks)
     {
         const AAX_Result result = instance_->loadChunk(chunk.id, chunk.data);
@@ -132,6 +140,7 @@ bool AaxSession::loadState(const std::string& path, std::string* error)
     }
     settled_ = true;
     pump(kSettleMilliseconds);
+    printRestoreChanges(path, before, parameterTexts());
     return true;
 }
 
@@ -147,6 +156,8 @@ bool AaxSession::saveState(const std::string& path, std::string* error)
             *error = "the module gave no chunk '" + fourCCText(id) + "' (result " + std::to_string(result) + ")";
             return false;
         }
+        if (id == kCoreStateChunk && !checkSavedCoreState(chunk.data, error))
+            return false;
         chunks.push_back(std::move(chunk));
     }
     return writeStateFile(path, chunks, error);
@@ -154,13 +165,16 @@ bool AaxSession::saveState(const std::string& path, std::string* error)
 
 bool AaxSession::loadCoreState(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> block;
+    if (!readFileBytes(path, "core state file", kMaxStateFileBytes, &block, error))
+        return false;
+    std::string check;
+    if (!checkCoreStateBlock(block, &check))
     {
-        *error = "cannot read " + path;
+        *error = path + " is no core state block: it " + check;
         return false;
     }
-    const std::vector<std::uint8_t> block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<ParameterText> before = parameterTexts();
     const AAX_Result result = instance_->loadChunk(kCoreStateChunk, block);
     if (result != AAX_SUCCESS)
     {
@@ -169,7 +183,22 @@ bool AaxSession::loadCoreState(const std::string& path, std::string* error)
     }
     settled_ = true;
     pump(kSettleMilliseconds);
+    printRestoreChanges(path + " (" + check + ")", before, parameterTexts());
     return true;
+}
+
+std::vector<ParameterText> AaxSession::parameterTexts() const
+{
+    std::vector<ParameterText> texts;
+    for (std::int32_t i = 0; i < instance_->parameterCount(); ++i)
+    {
+        const std::string id = instance_->parameterID(i);
+        std::string name, text;
+        instance_->nameOfLength(id, kLongestName, &name);
+        instance_->valueString(id, 0, &text);
+        texts.push_back(ParameterText{name, text});
+    }
+    return texts;
 }
 
 bool AaxSession::saveCoreState(const std::string& path, std::string* error)
@@ -181,26 +210,16 @@ bool AaxSession::saveCoreState(const std::string& path, std::string* error)
         *error = "the module gave no chunk 'All ' (result " + std::to_string(result) + ")";
         return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    if (!out)
-    {
-        *error = "cannot write " + path;
+    if (!checkSavedCoreState(block, error))
         return false;
-    }
-    return true;
+    return writeFileBytes(path, "core state file", block.data(), block.size(), error);
 }
 
 bool AaxSession::setParameter(const std::string& assignment, std::string* error)
 {
-    const std::size_t equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0)
-    {
-        *error = "--set wants ID=VALUE, not \"" + assignment + "\"";
+    std::string id, text;
+    if (!splitAssignment(assignment, &id, &text, error))
         return false;
-    }
-    const std::string id = assignment.substr(0, equals);
-    const std::string text = assignment.substr(equals + 1);
     std::int32_t index = -1;
     if (instance_->parameters()->GetParameterIndex(id.c_str(), &index) != AAX_SUCCESS)
     {
@@ -210,10 +229,17 @@ bool AaxSession::setParameter(const std::string& assignment, std::string* error)
                       : std::string("nothing else"));
         return false;
     }
-    double value = 0.0;
-    if (!parseNumber(text, 0.0, 1.0, &value))
+    SetValue wanted;
+    if (!parseSetValue("parameter " + id, text, &wanted, error))
+        return false;
+    double value = wanted.normalized;
+    // A text goes through the parameter's own display, as a host's type-in
+    // field sends it.
+    if (wanted.isText && instance_->valueFromString(id, text, &value) != AAX_SUCCESS)
     {
-        *error = "the value of " + id + " must be a number from 0 to 1, not \"" + text + "\"";
+        std::string name;
+        instance_->nameOfLength(id, kLongestName, &name);
+        *error = "parameter " + id + " (" + name + ") does not take the text \"" + text + "\"";
         return false;
     }
     settle();

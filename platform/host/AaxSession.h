@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Arguments.h"
+#include "RenderSummary.h"
 #include "StateFile.h"
 #include "aax_host/HostedInstance.h"
 #include "aax_host/ModuleLibrary.h"
@@ -41,13 +42,16 @@ public:
     // the RTAS module's "Complete State" carries too.
     bool loadCoreState(const std::string& path, std::string* error);
     bool saveCoreState(const std::string& path, std::string* error);
-    // ID=VALUE with VALUE a normalized value from 0 to 1.
+    // ID=VALUE with VALUE a normalized value from 0 to 1, or a text as the
+    // parameter shows it ("+3dB"), read by the parameter's display.
     bool setParameter(const std::string& assignment, std::string* error);
+    // Every parameter's name and value text, in the module's order.
+    std::vector<ParameterText> parameterTexts() const;
 
 private:
     // The processor passes host values to its core only after its first
-    // refresh from the core; reloading the instance's own state makes the
-    // core ask for one.
+    // refresh from the core, which a new instance schedules for itself: a
+    // host's fader moved right after insertion waits as long.
     void settle();
 
     aaxhost::ModuleLibrary library_;

@@ -3,9 +3,12 @@
 #include "AaxSession.h"
 #include "BandAnalysis.h"
 #include "BlockRender.h"
+#include "HostLimits.h"
+#include "RenderSummary.h"
 #include "TestSignal.h"
 #include "WavFile.h"
 #include "aax_host/HostedGui.h"
+#include "png_file.h"
 #include "win32_testing.h"
 
 #include <algorithm>
@@ -199,11 +202,22 @@ bool inputAudio(const Arguments& arguments, Audio* audio, std::string* error)
                      " channels; the effect takes 1 or 2";
             return false;
         }
+        if (audio->frames() == 0)
+        {
+            *error = arguments.value("--in") + " holds no frames";
+            return false;
+        }
+        if (!isHostSampleRate(audio->sampleRate))
+        {
+            *error = arguments.value("--in") + " runs at " + std::to_string(audio->sampleRate) +
+                     " Hz; the module runs at " + hostSampleRatesText();
+            return false;
+        }
         return true;
     }
     const int channels = arguments.has("--mono") ? 1 : 2;
-    if (!makeTestSignal(arguments.value("--signal"), channels, static_cast<int>(kDefaultSampleRate), kSignalSeconds,
-                        audio))
+    if (!makeTestSignal(arguments.value("--signal"), channels, static_cast<int>(kDefaultSampleRate),
+                        static_cast<std::size_t>(kSignalSeconds * kDefaultSampleRate), audio))
     {
         *error = "no test signal \"" + arguments.value("--signal") + "\" (there are " + testSignalNames() + ")";
         return false;
@@ -231,11 +245,13 @@ int render(const std::vector<std::string>& words)
         return fail(error);
     const int channels = static_cast<int>(audio.channels.size());
     std::printf("%s\n", configurationText(session, channels, arguments.has("--audiosuite")).c_str());
+    const Audio input = audio;
     renderInBlocks(session.instance(), audio, block);
     if (!writeWav(arguments.value("--out"), audio, &error))
         return fail(error);
-    std::printf("rendered %zu frames, %d channel(s), blocks of %ld with the transport playing at %.0f bpm, to %s\n",
-                audio.frames(), channels, block, kRenderTempo, arguments.value("--out").c_str());
+    char how[64];
+    std::snprintf(how, sizeof how, "with the transport playing at %.0f bpm", kRenderTempo);
+    printRenderSummary(RenderRun{block, how, arguments.has("--bypass"), arguments.value("--out")}, input, audio);
     return 0;
 }
 
@@ -266,11 +282,27 @@ int save(const std::vector<std::string>& words)
     return 0;
 }
 
+// The editor as its window shows it, printed into a bitmap and written as a PNG.
+bool writeEditorPicture(HWND hostWindow, const std::string& path, std::string* error)
+{
+    HWND editorWindow = Win32Testing_GetChild(hostWindow, 0);
+    if (editorWindow == nullptr)
+    {
+        *error = "the core opened no editor window to take a picture of";
+        return false;
+    }
+    const tolvar::picture::Picture picture = tolvar::picture::printClient(editorWindow);
+    if (!tolvar::picture::writePng(path, picture, error))
+        return false;
+    std::printf("wrote a picture of the editor (%d x %d) to %s\n", picture.width, picture.height, path.c_str());
+    return true;
+}
+
 int editor(const std::vector<std::string>& words)
 {
     Arguments arguments;
     std::string error;
-    if (!parseOrFail(arguments, words, {"--wakeups"}, {"--mono", "--stereo"}, 1, &error))
+    if (!parseOrFail(arguments, words, {"--wakeups", "--set", "--picture"}, {"--mono", "--stereo"}, 1, &error))
         return fail(error);
     long wakeups = 10;
     if (arguments.has("--wakeups") && !parseInteger(arguments.value("--wakeups"), 0, 100000, &wakeups))
@@ -301,6 +333,8 @@ int editor(const std::vector<std::string>& words)
     for (const AAX_Point& request : gui.container()->sizeRequests())
         std::printf("resized the window to %.0f x %.0f\n", request.horz, request.vert);
     std::printf("%ld wake-up(s)\n", wakeups);
+    if (arguments.has("--picture") && !writeEditorPicture(gui.window(), arguments.value("--picture"), &error))
+        return fail(error);
     gui.closeWindow();
     gui.destroy();
     return 0;
@@ -356,9 +390,10 @@ void printUsage()
                  "                         [--bypass] [--block N] [--state FILE|--core-state FILE] [--mono|--stereo]\n"
                  "                         [--audiosuite]\n"
                  "  tolvar-host aax save BUNDLE --state FILE|--core-state FILE [--set ID=VALUE ...] [--mono|--stereo]\n"
-                 "  tolvar-host aax editor BUNDLE [--wakeups N]\n"
+                 "  tolvar-host aax editor BUNDLE [--wakeups N] [--set ID=VALUE ...] [--picture FILE.png]\n"
                  "  tolvar-host compare IN.wav OUT.wav\n"
-                 "VALUE is a normalized value from 0 to 1; signals: %s\n",
+                 "VALUE is a normalized value from 0 to 1, or a text as the parameter shows it (+3dB, \"1.5 kHz\");\n"
+                 "signals: %s\n",
                  testSignalNames());
 }
 

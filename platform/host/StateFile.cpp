@@ -1,8 +1,9 @@
 #include "StateFile.h"
 
+#include "CoreStateCheck.h"
+#include "FileBytes.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace tolvarhost {
 
@@ -39,26 +40,20 @@ bool writeStateFile(const std::string& path, const std::vector<SavedChunk>& chun
         putUint32(bytes, static_cast<std::uint32_t>(chunk.data.size()));
         bytes.insert(bytes.end(), chunk.data.begin(), chunk.data.end());
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-    {
-        *error = "cannot write the state file " + path;
-        return false;
-    }
-    return true;
+    return writeFileBytes(path, "state file", bytes.data(), bytes.size(), error);
 }
 
 bool readStateFile(const std::string& path, std::vector<SavedChunk>* chunks, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        *error = "cannot read the state file " + path;
-        return false;
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    *error = path + " is not a state file of this host";
+    std::vector<std::uint8_t> bytes;
+    return readFileBytes(path, "state file", kMaxStateFileBytes, &bytes, error) &&
+           parseStateFile(bytes, path, chunks, error);
+}
+
+bool parseStateFile(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<SavedChunk>* chunks,
+                    std::string* error)
+{
+    *error = name + " is not a state file of this host";
     if (bytes.size() < 8 || !std::equal(kMagic, kMagic + 4, bytes.begin()))
         return false;
     std::size_t at = 4;
@@ -77,8 +72,13 @@ bool readStateFile(const std::string& path, std::vector<SavedChunk>* chunks, std
         at += size;
         chunks->push_back(std::move(chunk));
     }
+    if (at != bytes.size())
+    {
+        *error = name + " has bytes after its last chunk";
+        return false;
+    }
     error->clear();
-    return at == bytes.size() || (*error = path + " has bytes after its last chunk", false);
+    return true;
 }
 
 } // namespace tolvarhost

@@ -19,5 +19,8 @@ struct SavedChunk
 
 bool writeStateFile(const std::string& path, const std::vector<SavedChunk>& chunks, std::string* error);
 bool readStateFile(const std::string& path, std::vector<SavedChunk>* chunks, std::string* error);
+// The file's bytes as they were read; `name` is the file's name in messages.
+bool parseStateFile(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<SavedChunk>* chunks,
+                    std::string* error);
 
 } // namespace tolvarhost

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shows the AAX module with the equaliser through the command-line host:
 # what the module describes, its parameters, a test signal rendered dry and
-# with three bands set, the band levels that changed, and a saved state
-# that renders the same again.
+# with three bands set, the band levels that changed, a saved state that
+# renders the same again, and a picture of the editor with the three bands
+# set, written to BUILD_DIR/demo/editor.png.
 #   platform/host/demo.sh [BUILD_DIR]     (default: build/x64)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,6 +12,8 @@ host="$build/platform/host/tolvar-host"
 bundle="$build/Plug-Ins/ZRV Tarvine2.aaxplugin"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+out="$build/demo"
+mkdir -p "$out"
 
 step() { printf '\n=== %s\n' "$*"; }
 
@@ -37,5 +40,6 @@ step "save the state with the same bands, render again from it"
 step "band levels, equalised against restored (no change expected)"
 "$host" compare "$work/eq.wav" "$work/restored.wav"
 
-step "the core's editor in a host window"
-"$host" aax editor "$bundle" --wakeups 5
+step "the core's editor in a host window, with the same three bands set"
+"$host" aax editor "$bundle" --wakeups 5 "${bands[@]}" --picture "$out/editor.png"
+printf 'picture of the editor: %s\n' "$out/editor.png"

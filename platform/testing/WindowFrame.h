@@ -28,4 +28,15 @@ inline BOOL setClientSize(HWND window, int clientWidth, int clientHeight)
     return SetWindowPos(window, nullptr, 0, 0, outer.width, outer.height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
+// Where the window's client area starts on the screen: inside its frame.
+inline POINT clientOriginOnScreen(HWND window)
+{
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    return POINT{placed.left - frame.left, placed.top - frame.top};
+}
+
 } // namespace tolvartesting

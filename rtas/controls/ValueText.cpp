@@ -1,5 +1,6 @@
 #include "ValueText.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "CPluginWrapperInterface.h"
@@ -11,8 +12,8 @@ constexpr std::size_t kDisplaySize = 36;
 constexpr std::size_t kLabelSize = 16;
 // Room for the longest display text, the blank, the longest label and a zero.
 constexpr std::size_t kJoinedSize = (kDisplaySize - 1) + 1 + (kLabelSize - 1) + 1;
-// The request tag the core recognises in a display buffer ("1EAD" as bytes).
-constexpr unsigned char kValueDisplayTag[4] = {0x31, 0x45, 0x41, 0x44};
+// How a value is shown that the core gave no text for.
+constexpr const char* kPlainValueFormat = "%.3f";
 
 } // namespace
 
@@ -20,10 +21,14 @@ void WriteValueText(CPluginWrapperInterface& wrapper, std::int32_t index, float 
                     char* destination, std::int32_t maxLength)
 {
     char display[kDisplaySize];
-    std::memcpy(display, kValueDisplayTag, sizeof kValueDisplayTag);
-    std::memcpy(display + sizeof kValueDisplayTag, &coreValue, sizeof coreValue);
+    std::memcpy(display, kValueDisplayTag, kValueDisplayTagSize);
+    std::memcpy(display + kValueDisplayValueOffset, &coreValue, sizeof coreValue);
     wrapper.GetParamDisplayFor(index, display);
     display[kDisplaySize - 1] = '\0';
+    // A core that does not know the request leaves it as it was: its tag is
+    // no text of the core's, so the value is shown as a plain number.
+    if (std::memcmp(display, kValueDisplayTag, kValueDisplayTagSize) == 0)
+        std::snprintf(display, sizeof display, kPlainValueFormat, static_cast<double>(coreValue));
 
     char label[kLabelSize];
     wrapper.GetParamLabel(index, label);

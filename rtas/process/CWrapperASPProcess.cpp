@@ -1,9 +1,10 @@
 #include "CWrapperASPProcess.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
+#include "CWrapperProcessCoreBuffers.h"
+#include "FrameCopy.h"
 #include "ProcessLimits.h"
 #include "RenderChannels.h"
 
@@ -24,19 +25,10 @@ void CWrapperASPProcess::SetViewPort(GrafPtr port)
 
 void CWrapperASPProcess::RenderThroughCore(const rtas::RenderChannels& host, int32_t first, int32_t count)
 {
-    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(count);
-    std::memcpy(inputBufferLeft.get(), host.input1 + first, bytes);
-    std::memcpy(inputBufferRight.get(), host.input2 + first, bytes);
-    if (host.sideChain != nullptr)
-        std::memcpy(sideChainBuffer.get(), host.sideChain + first, bytes);
-    else
-        std::fill_n(sideChainBuffer.get(), count, 0.0f);
-    float* coreInputs[4] = {inputBufferLeft.get(), inputBufferRight.get(), sideChainBuffer.get(),
-                            sideChainBuffer.get()};
-    float* coreOutputs[2] = {outputBufferLeft.get(), outputBufferRight.get()};
-    wrapper->ProcessCore(coreInputs, coreOutputs, count);
-    std::memcpy(host.output1 + first, outputBufferLeft.get(), bytes);
-    std::memcpy(host.output2 + first, outputBufferRight.get(), bytes);
+    FillCoreInputs(host, first, count);
+    RunCore(count);
+    // Copied whether or not the core ran: what the output buffers hold.
+    CopyCoreOutputs(host, first, count);
 }
 
 int32_t CWrapperASPProcess::ProcessBuffer(bool bypassed)
@@ -83,10 +75,7 @@ int32_t CWrapperASPProcess::PassThroughBuffer()
     const float* input1 = in0->buffer;
     const float* input2 = in1 != nullptr ? in1->buffer : input1;
     const int32_t frames = in0->frameCount;
-    for (int32_t n = 0; n < frames; ++n) {
-        output1[n] = input1[n];
-        output2[n] = input2[n];
-    }
+    rtas::CopyFramePair(output1, input1, output2, input2, frames);
     in0->frameCount = 0;
     if (in1 != nullptr)
         in1->frameCount = 0;

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kCoreFileName = "ZRV Tarvine2.dll";
 constexpr const char* kMasterBypassName = "Master Bypass\nMstr Byp\nMBYP";
 constexpr std::size_t kParamNameSize = 32;
+// Room for a core that writes more of a parameter name than a control keeps.
+constexpr std::size_t kParamNameRoom = 256;
 constexpr const char* kStateChunkName = "Complete State";
 
 std::unique_ptr<float[]> NewClearedBuffer()
@@ -51,12 +53,7 @@ CWrapperProcess::CWrapperProcess()
     BuildControls();
     AllocateBuffers();
 
-    // Delays beyond the rings' reach are held at the longest exact one.
-    coreLatency = wrapper->GetLatency();
-    if (coreLatency < 0)
-        coreLatency = 0;
-    if (coreLatency > rtas::kMaxExactLatency)
-        coreLatency = rtas::kMaxExactLatency;
+    coreLatency = rtas::CompensatedLatency(wrapper->GetLatency());
     bypassDelay.writeIndex = 0;
     bypassDelay.readIndex = static_cast<uint16_t>(rtas::kCoreBufferFrames - coreLatency);
 
@@ -78,7 +75,7 @@ void CWrapperProcess::BuildControls()
     DefineMasterBypassControl(rtas::kMasterBypassControl);
 
     for (int32_t i = 0; i < numParams; ++i) {
-        char parameterName[kParamNameSize] = {};
+        char parameterName[kParamNameRoom] = {};
         wrapper->GetParamName(i, parameterName);
         parameterName[kParamNameSize - 1] = '\0';
         char controlName[rtas::kControlNameSize];

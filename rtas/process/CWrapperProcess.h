@@ -10,6 +10,11 @@
 #include "BypassDelayLine.h"
 #include "CEffectProcessAS.h"
 #include "CPluginWrapperInterface.h"
+#include "ProcessLimits.h"
+
+namespace rtas {
+struct RenderChannels;
+}
 
 class CWrapperProcess : public CEffectProcessAS, public CPluginWrapperCallback {
 public:
@@ -54,6 +59,19 @@ protected:
     // a null port; a port without a native window opens nothing.
     void AttachEditorToPort(GrafPtr port);
 
+    // What both renders do around a core call, for host frames [first,
+    // first + count), count at most the core buffers' length (definitions
+    // in CWrapperProcessCoreBuffers.h).
+    // Host inputs 1 and 2 into the core's input buffers, and the side chain,
+    // or silence without one, into the side-chain buffer.
+    void FillCoreInputs(const rtas::RenderChannels& host, int32_t first, int32_t count);
+    // One core call over the first count frames; false when the core did not
+    // run and its output buffers kept what they held.
+    bool RunCore(int32_t count);
+    // The core's first output into host output 1, then its second into host
+    // output 2: a single host output thus carries the second.
+    void CopyCoreOutputs(const rtas::RenderChannels& host, int32_t first, int32_t count);
+
     std::unique_ptr<float[]> inputBufferLeft;
     std::unique_ptr<float[]> inputBufferRight;
     std::unique_ptr<float[]> outputBufferLeft;
@@ -71,6 +89,10 @@ private:
     void BuildControls();
     void AllocateBuffers();
     void WriteCoreValueToControl(int32_t index, float value);
+
+    // Frames at the start of sideChainBuffer known to hold 0.0: silence is
+    // written once, not again for every call while no side chain comes.
+    int32_t silentSideChainFrames = rtas::kCoreBufferFrames;
 
     // The block size the host library was told at registration: the room
     // of every record that reaches GetChunk.

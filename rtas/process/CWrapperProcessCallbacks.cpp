@@ -68,7 +68,8 @@ int32_t CWrapperProcess::GetDelaySamplesLong(int32_t* samples)
         *samples = 0;
         return 1;
     }
-    *samples = wrapper->GetLatency();
+    // Asked afresh, as the core may change it, and held as the renders hold it.
+    *samples = rtas::CompensatedLatency(wrapper->GetLatency());
     return 0;
 }
 

@@ -9,8 +9,15 @@ void CWrapperProcess::GetViewRect(Rect* viewRect)
 {
     int32_t width = 0;
     int32_t height = 0;
-    if (wrapper)
-        wrapper->GetEditorSize(&width, &height);
+    // Working the size out opens windows, which may fail for want of
+    // memory; no exception reaches the host, the view is then empty.
+    try {
+        if (wrapper)
+            wrapper->GetEditorSize(&width, &height);
+    } catch (...) {
+        width = 0;
+        height = 0;
+    }
     if (viewRect != nullptr) {
         viewRect->top = 0;
         viewRect->left = 0;
@@ -30,14 +37,19 @@ void CWrapperProcess::AttachEditorToPort(GrafPtr port)
 {
     if (!wrapper)
         return;
-    if (port == nullptr) {
-        wrapper->CloseEditor();
-        return;
+    // No exception reaches the host: an editor that cannot be opened for
+    // want of memory stays closed.
+    try {
+        if (port == nullptr) {
+            wrapper->CloseEditor();
+            return;
+        }
+        // The core never gets a null parent for its editor.
+        HWND window = HostExtGetNativeWindow(port);
+        if (window != nullptr)
+            wrapper->OpenEditor(window);
+    } catch (...) {
     }
-    // The core never gets a null parent for its editor.
-    HWND window = HostExtGetNativeWindow(port);
-    if (window != nullptr)
-        wrapper->OpenEditor(window);
 }
 
 int32_t CWrapperProcess::GetChunk(OSType chunkID, SFicPlugInChunk* chunk)
@@ -63,6 +75,9 @@ int32_t CWrapperProcess::SetChunk(OSType chunkID, SFicPlugInChunk* chunk)
         return CProcess::SetChunk(chunkID, chunk);
     if (chunk == nullptr || !wrapper)
         return 0;
-    wrapper->SetChunk(chunk->fData, chunk->fSize - kFicPlugInChunkHeaderSize);
+    // A negative data size names no block; every other one fits an int32.
+    const int64_t dataSize = DAEChunkDataSize(chunk->fSize);
+    if (dataSize >= 0)
+        wrapper->SetChunk(chunk->fData, static_cast<int32_t>(dataSize));
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "CWrapperRTASProcess.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
+#include "CWrapperProcessCoreBuffers.h"
+#include "ProcessLimits.h"
 #include "RenderChannels.h"
 
 CWrapperRTASProcess::CWrapperRTASProcess() = default;
@@ -26,39 +28,55 @@ int32_t CWrapperRTASProcess::ProcessBuffer(bool bypassed)
 {
     renderBusy.store(1);
     const rtas::RenderChannels host = rtas::GatherRenderChannels(*this, inputChannels);
-    float* coreInputs[4] = {inputBufferLeft.get(), inputBufferRight.get(), sideChainBuffer.get(),
-                            sideChainBuffer.get()};
-    float* coreOutputs[2] = {outputBufferLeft.get(), outputBufferRight.get()};
-    float* ringLeft = bypassDelay.left.get();
-    float* ringRight = bypassDelay.right.get();
-
-    int32_t chunk = 0;
-    int32_t copied = 0;
-    for (int32_t n = 0; n < host.frames; ++n) {
-        inputBufferLeft[chunk] = host.input1[n];
-        inputBufferRight[chunk] = host.input2[n];
-        sideChainBuffer[chunk] = host.sideChain != nullptr ? host.sideChain[n] : 0.0f;
-        ringLeft[bypassDelay.writeIndex] = host.input1[n];
-        ringRight[bypassDelay.writeIndex] = host.input2[n];
-        ++chunk;
-        if (chunk == quantum || n == host.frames - 1) {
-            wrapper->ProcessCore(coreInputs, coreOutputs, chunk);
-            if (!bypassed) {
-                std::memcpy(host.output1 + copied, outputBufferLeft.get(), sizeof(float) * chunk);
-                std::memcpy(host.output2 + copied, outputBufferRight.get(), sizeof(float) * chunk);
-            }
-            copied += chunk;
-            chunk = 0;
-        }
-        if (bypassed) {
-            host.output1[n] = ringLeft[bypassDelay.readIndex];
-            host.output2[n] = ringRight[bypassDelay.readIndex];
-        }
-        ++bypassDelay.readIndex;
-        ++bypassDelay.writeIndex;
+    // A core call at every quantum from the buffer's start; the last one
+    // takes what remains, so none spans two host buffers.
+    for (int32_t first = 0; first < host.frames;) {
+        const int32_t count = std::min(quantum, host.frames - first);
+        RenderChunk(host, first, count, bypassed);
+        first += count;
     }
-
     rtas::ReportRenderedFrames(*this, host.frames);
     renderBusy.store(0);
     return host.frames;
+}
+
+void CWrapperRTASProcess::RenderChunk(const rtas::RenderChannels& host, int32_t first, int32_t count,
+                                      bool bypassed)
+{
+    FillCoreInputs(host, first, count);
+    // Every frame enters the rings, bypassed or not, so that the delayed
+    // dry signal is there the moment the bypass switches on. Where the
+    // latency is so close to the rings' length that the chunk's own frames
+    // would land on delayed frames it has still to give, the dry frames go
+    // to the host before the core runs, a piece at a time.
+    const bool dryBeforeCore = coreLatency > rtas::kCoreBufferFrames - count;
+    if (dryBeforeCore)
+        PassDryInPieces(host, first, count);
+    else
+        bypassDelay.Write(host.input1 + first, host.input2 + first, count);
+
+    // The core runs bypassed too. The host gets the dry frames, delayed by
+    // the latency, while bypassed and for a chunk the core did not process
+    // (held back by a save walking its programs), so that nothing stale
+    // repeats.
+    const bool processed = RunCore(count);
+    if (processed && !bypassed)
+        CopyCoreOutputs(host, first, count);
+    else if (!dryBeforeCore)
+        bypassDelay.Read(host.output1 + first, host.output2 + first, count);
+    if (!dryBeforeCore)
+        bypassDelay.Advance(count);
+}
+
+void CWrapperRTASProcess::PassDryInPieces(const rtas::RenderChannels& host, int32_t first, int32_t count)
+{
+    // Within a piece no frame written reaches a position still to be read.
+    const int32_t longestPiece = rtas::kCoreBufferFrames - coreLatency;
+    for (int32_t done = 0; done < count;) {
+        const int32_t piece = std::min(longestPiece, count - done);
+        bypassDelay.Write(host.input1 + first + done, host.input2 + first + done, piece);
+        bypassDelay.Read(host.output1 + first + done, host.output2 + first + done, piece);
+        bypassDelay.Advance(piece);
+        done += piece;
+    }
 }

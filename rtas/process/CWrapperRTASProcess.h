@@ -5,6 +5,9 @@
 #include "CWrapperProcess.h"
 
 class CEffectProcess;
+namespace rtas {
+struct RenderChannels;
+}
 
 class CWrapperRTASProcess : public CWrapperProcess {
 public:
@@ -13,6 +16,14 @@ public:
     int32_t ProcessBuffer(bool bypassed) override;
     void SetViewPort(GrafPtr port) override;
     ~CWrapperRTASProcess() override;
+
+private:
+    // One core call over host frames [first, first + count), with the
+    // frames' way through the bypass rings.
+    void RenderChunk(const rtas::RenderChannels& host, int32_t first, int32_t count, bool bypassed);
+    // The rings written and the delayed frames read out to the host in
+    // pieces short enough that no write overtakes a read.
+    void PassDryInPieces(const rtas::RenderChannels& host, int32_t first, int32_t count);
 };
 
 // The factory of both real-time effect types; null when memory is exhausted.

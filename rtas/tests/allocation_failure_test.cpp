@@ -5,8 +5,6 @@
 // the program.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -14,73 +12,33 @@
 #include "CWrapperProcessGroup.h"
 #include "CWrapperRTASProcess.h"
 #include "DAEModule.h"
+#include "failing_allocator.h"
 #include "probe_control.h"
 #include "windows.h"
 
 namespace {
 
-std::atomic<bool> gArmed{false};
-// Allocations still allowed before the one that fails.
-std::atomic<long> gAllowed{0};
-
-bool NextAllocationFails()
-{
-    return gArmed.load() && gAllowed.fetch_sub(1) == 0;
-}
+using failingAllocator::FailuresCanBeInjected;
+using failingAllocator::kMostAllocations;
 
 // Runs build with allocation number `allowed` failing; answers whether the
 // build got through without meeting the failure.
 template <typename Build>
 bool BuildsWithFailureAt(long allowed, Build build)
 {
-    gAllowed.store(allowed);
-    gArmed.store(true);
+    failingAllocator::Arm(allowed);
     bool built = false;
     try {
         build();
-        built = gAllowed.load() >= 0;
+        built = !failingAllocator::FailureMet();
     } catch (const std::bad_alloc&) {
     } catch (const CDAEError&) {
     }
-    gArmed.store(false);
+    failingAllocator::Disarm();
     return built;
 }
 
-constexpr long kMostAllocations = 5000;
-
-// A memory checker that brings its own allocator bypasses ours.
-bool FailuresCanBeInjected()
-{
-    // A direct call: a new-expression the compiler might leave out.
-    return !BuildsWithFailureAt(0, [] { ::operator delete(::operator new(sizeof(int))); });
-}
-
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    if (NextAllocationFails())
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size != 0 ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-// Kept out of line: the compiler would otherwise pair the free with the
-// typed new-expressions it inlines into and warn of a mismatch.
-__attribute__((noinline)) void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
 
 namespace {
 
@@ -118,11 +76,10 @@ TEST(AllocationFailure, TheGroupLetsEveryFailureOutAndIsDeletedAfterwards)
         GTEST_SKIP() << "the allocator is not ours";
     bool opened = false;
     for (long allowed = 0; allowed < kMostAllocations && !opened; ++allowed) {
-        gAllowed.store(allowed);
-        gArmed.store(true);
+        failingAllocator::Arm(allowed);
         const int16_t result = NewPlugIn(0);
-        const bool failed = gAllowed.load() < 0;
-        gArmed.store(false);
+        const bool failed = failingAllocator::FailureMet();
+        failingAllocator::Disarm();
         if (failed) {
             EXPECT_TRUE(result == -7003 || result == -7401) << result;
         } else {

@@ -24,6 +24,9 @@ public:
     bool automatable = true;
     std::string display = "1.00";
     std::string label = "dB";
+    // False: the request comes back as the control made it, as from a core
+    // that does not know it (the wrapper still zeroes byte 8).
+    bool answers = true;
     std::vector<float> requestedValues;
     std::vector<std::int32_t> requestedIndices;
 
@@ -35,7 +38,10 @@ public:
         std::memcpy(&asked, request + 4, sizeof asked);
         requestedValues.push_back(asked);
         requestedIndices.push_back(index);
-        std::strcpy(request, display.c_str());
+        if (answers)
+            std::strcpy(request, display.c_str());
+        else
+            request[kValueDisplayRequestSize - 1] = '\0';
     }
     void GetParamLabel(std::int32_t, char* text) override { std::strcpy(text, label.c_str()); }
     void GetParamProperties(std::int32_t, VstParameterProperties* out) override { *out = properties; }
@@ -58,7 +64,7 @@ public:
     void Resume() override {}
     void Suspend() override {}
     void QueueMidiEvent(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ProcessCore(float**, float**, std::int32_t) override {}
+    bool ProcessCore(float**, float**, std::int32_t) override { return false; }
     void GetChunkSize(std::int32_t*) override {}
     void GetChunk(void*) override {}
     void SetChunk(const void*, std::int32_t) override {}
@@ -166,9 +172,13 @@ struct TextCase {
     std::string label;
     std::int32_t maxLength;
     std::string text;
+    // False: the core leaves the request unanswered; the value then shows
+    // as a number, which differs between the kinds for control value 0.
+    bool answers = true;
+    std::string discreteText = text;
 };
 
-TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
+TEST(ValueText, JoinsDisplayOrPlainNumberBlankAndLabelThenCuts)
 {
     const TextCase cases[] = {
         {"12.5", "dB", 31, "12.5 dB"},
@@ -179,12 +189,17 @@ TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
         // The longest texts the core may give still join without overflow.
         {std::string(35, 'a'), std::string(15, 'b'), 60, std::string(35, 'a') + " " + std::string(15, 'b')},
         {std::string(35, 'a'), std::string(15, 'b'), 31, std::string(31, 'a')},
+        // Control value 0: the core value 0.5, and the middle of step 2 of 0..3.
+        {"", "dB", 31, "0.500 dB", false, "0.625 dB"},
+        {"", "", 31, "0.500 ", false, "0.625 "},
+        {"", "Hz", 4, "0.50", false, "0.62"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.display + "|" + c.label + "|" + std::to_string(c.maxLength));
         ScriptedWrapper wrapper;
         wrapper.display = c.display;
         wrapper.label = c.label;
+        wrapper.answers = c.answers;
         CPluginControl_ContinuousVST continuous(kFirstCoreControl, "n", &wrapper);
         CPluginControl_DiscreteVST discrete(kFirstCoreControl, "n", &wrapper, 0, 3);
         std::vector<char> text(static_cast<std::size_t>(c.maxLength) + 1, '#');
@@ -192,8 +207,18 @@ TEST(ValueText, JoinsDisplayBlankAndLabelThenCuts)
         EXPECT_EQ(std::string(text.data()), c.text);
         std::fill(text.begin(), text.end(), '#');
         discrete.GetValueString(text.data(), c.maxLength, 0);
-        EXPECT_EQ(std::string(text.data()), c.text);
+        EXPECT_EQ(std::string(text.data()), c.discreteText);
     }
+}
+
+TEST(ValueText, ATextOfTheCoresThatOnlyResemblesTheTagIsShownAsItIs)
+{
+    ScriptedWrapper wrapper;
+    wrapper.display = "1EA";
+    CPluginControl_ContinuousVST control(kFirstCoreControl, "n", &wrapper);
+    char text[32];
+    control.GetValueString(text, 31, 0);
+    EXPECT_STREQ(text, "1EA dB");
 }
 
 TEST(ValueText, WithoutAWrapperTheDestinationStaysUntouched)

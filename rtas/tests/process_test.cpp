@@ -243,6 +243,56 @@ TEST_F(ProcessTest, LatencyQueriesAskTheCoreEachTime)
     EXPECT_EQ(samples, 250);
 }
 
+// The host compensates the latency it is told; the bypass delays by the one
+// the rings can hold. Both must be the same number, however far out of the
+// rings' reach the core's own latency lies.
+TEST_F(ProcessTest, TheHostIsToldTheLatencyTheBypassCompensates)
+{
+    struct Case {
+        int32_t coreLatency;
+        int32_t told;
+    };
+    const Case cases[] = {
+        {-5, 0}, {0, 0}, {1000, 1000}, {65535, 65535}, {65536, 65535}, {70000, 65535}, {INT32_MAX, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coreLatency);
+        probe::reset();
+        Shape().initialDelay = c.coreLatency;
+        auto process = CreateProcess(kStereoType);
+        int32_t samples = -1;
+        EXPECT_EQ(process->Latency(&samples), 0);
+        EXPECT_EQ(samples, c.told);
+    }
+
+    // Bypassed, a core of 70,000 frames: the dry signal lags by what the
+    // host was told.
+    probe::reset();
+    Shape().initialDelay = 70000;
+    auto process = CreateProcess(kStereoType);
+    int32_t told = 0;
+    process->Latency(&told);
+    process->SetControlValue(1, INT32_MAX);
+    const int32_t frames = 70000;
+    std::vector<float> in = Ramp(frames), outLeft(frames), outRight(frames);
+    process->Render({in.data(), in.data()}, {outLeft.data(), outRight.data()}, frames);
+    for (int32_t n = told; n < frames; n += 997)
+        ASSERT_EQ(outLeft[n], in[n - told]) << n;
+    EXPECT_EQ(outLeft[told - 1], 0.0f);
+}
+
+// A core that does not answer the value-text request leaves its tag in the
+// buffer; the control shows the value as a number with the core's unit.
+TEST_F(ProcessTest, ValuesACoreGivesNoTextForShowAsNumbersWithTheUnit)
+{
+    ASSERT_TRUE(SetDllDirectoryA(SILENT_DISPLAY_CORE_DIR));
+    auto process = CreateProcess(kStereoType);
+    ASSERT_EQ(process->NumControls(), 2);
+    EXPECT_EQ(process->ValueText(2, 31, process->ControlValue(2)), "0.250 dB");
+    EXPECT_EQ(process->ValueText(2, 31, INT32_MAX), "1.000 dB");
+    EXPECT_EQ(process->ValueText(2, 3, INT32_MIN), "0.0");
+}
+
 TEST_F(ProcessTest, WithoutACoreTheProcessStillStandsWithTheBypassAlone)
 {
     ASSERT_TRUE(SetDllDirectoryA(PROBE_NO_ENTRY_DIR));

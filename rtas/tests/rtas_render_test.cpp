@@ -2,6 +2,9 @@
 // bypass, channel fallbacks and the side chain.
 #include "module_test_support.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using RealTimeRenderTest = ModuleTest;
@@ -156,6 +159,118 @@ TEST_F(RealTimeRenderTest, SwitchingTheBypassChangesSourceAtTheBufferBoundary)
         }
         rendered += 64;
     }
+}
+
+// A long stream in buffers that are no multiple of the quantum, with the
+// bypass switched every few buffers: chunks end at every quantum and at
+// every buffer's end, the rings are written and read across their end at
+// different chunks, and every frame is either the core's or the input
+// exactly the latency late.
+TEST_F(RealTimeRenderTest, EveryFrameKeepsItsPlaceAcrossChunksRingEndsAndBypassChanges)
+{
+    struct Case {
+        const char* label;
+        int32_t quantum;
+        int32_t latency;
+        int32_t bufferFrames;
+        bool inPlace; // the host's output buffers are its input buffers
+    };
+    const Case cases[] = {
+        {"remainder chunks", 64, 100, 100, false},
+        {"odd latency, quantum 32", 32, 37, 1000, false},
+        {"in place", 64, 100, 100, true},
+        {"latency and quantum fill the rings", 64, 65536 - 64, 1000, false},
+        {"latency and quantum exceed the rings", 64, 65536 - 63, 1000, false},
+        {"longest latency, in place", 64, 65535, 1000, true},
+        {"no latency", 64, 0, 100, false},
+    };
+    constexpr int32_t kBuffersPerMode = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        probe::reset();
+        SetHostQuantum(c.quantum);
+        Shape().initialDelay = c.latency;
+        Shape().processGain = -1.0f;
+        auto process = CreateProcess(kStereoType);
+        // Past the rings' length and far enough past the latency to see
+        // delayed frames come back through the rings' end.
+        const int32_t total = 65536 + c.latency + 4 * c.bufferFrames;
+        std::vector<float> left(c.bufferFrames), right(c.bufferFrames);
+        std::vector<float> outLeft(c.bufferFrames), outRight(c.bufferFrames);
+        float* const outputLeft = c.inPlace ? left.data() : outLeft.data();
+        float* const outputRight = c.inPlace ? right.data() : outRight.data();
+        for (int32_t rendered = 0, buffer = 0; rendered < total; rendered += c.bufferFrames, ++buffer) {
+            const bool bypassed = (buffer / kBuffersPerMode) % 2 == 1;
+            process->SetControlValue(kBypass, bypassed ? kBypassOn : kBypassOff);
+            for (int32_t n = 0; n < c.bufferFrames; ++n) {
+                left[n] = static_cast<float>(rendered + n + 1);
+                right[n] = 0.5f * left[n];
+            }
+            process->Render({left.data(), right.data()}, {outputLeft, outputRight}, c.bufferFrames);
+            for (int32_t n = 0; n < c.bufferFrames; ++n) {
+                const int32_t source = rendered + n - c.latency;
+                const float dry = source < 0 ? 0.0f : static_cast<float>(source + 1);
+                const float expectedLeft = bypassed ? dry : -static_cast<float>(rendered + n + 1);
+                ASSERT_EQ(outputLeft[n], expectedLeft) << "frame " << rendered + n << (bypassed ? ", bypassed" : "");
+                ASSERT_EQ(outputRight[n], 0.5f * expectedLeft) << "frame " << rendered + n;
+            }
+        }
+    }
+}
+
+// While a save of the parameter form walks the core through its programs,
+// the core is held back from processing. The host must then get the dry
+// input with the core's latency, as the bypass gives it, never a repeat of
+// the last block the core made.
+TEST_F(RealTimeRenderTest, WhileASaveHoldsTheCoreTheDryInputArrivesWithTheLatency)
+{
+    constexpr int32_t kLatency = 100;
+    constexpr int32_t kPrograms = 16;
+    constexpr int32_t kBufferFrames = 256;
+    // Input values repeat only after this many frames, far more than a
+    // block, and stay exact as floats however long the test runs.
+    constexpr int32_t kPeriod = 10007;
+    Shape().numPrograms = kPrograms;
+    Shape().numParams = 400;
+    Shape().initialDelay = kLatency;
+    Shape().processGain = -1.0f;
+    auto process = CreateProcess(kStereoType);
+    // The walk leaves the last program first and comes back to it last: a
+    // render that starts and ends away from it ran wholly inside the walk.
+    constexpr int32_t kLast = kPrograms - 1;
+    AEffect* effect = probe::effectOf(Probe());
+    effect->dispatcher(effect, effSetProgram, 0, kLast, nullptr, 0.0f);
+
+    auto valueAt = [](int64_t frame) { return frame < 0 ? 0.0f : static_cast<float>(frame % kPeriod + 1); };
+    std::atomic<bool> stop{false};
+    std::atomic<int> heldRenders{0};
+    std::atomic<int> wrongFrames{0};
+    std::atomic<int64_t> firstWrong{-1};
+    std::thread audio([&] {
+        std::vector<float> in(kBufferFrames), outLeft(kBufferFrames), outRight(kBufferFrames);
+        for (int64_t rendered = 0; !stop.load(); rendered += kBufferFrames) {
+            for (int32_t n = 0; n < kBufferFrames; ++n)
+                in[static_cast<std::size_t>(n)] = valueAt(rendered + n);
+            const bool walkBegun = probe::currentProgram(Probe()) != kLast;
+            process->Render({in.data(), in.data()}, {outLeft.data(), outRight.data()}, kBufferFrames);
+            if (walkBegun && probe::currentProgram(Probe()) != kLast)
+                ++heldRenders;
+            for (int32_t n = 0; n < kBufferFrames; ++n) {
+                const float out = outLeft[static_cast<std::size_t>(n)];
+                const bool processed = out == -in[static_cast<std::size_t>(n)];
+                const bool dry = out == valueAt(rendered + n - kLatency);
+                if (!processed && !dry && wrongFrames++ == 0)
+                    firstWrong.store(rendered + n);
+            }
+            std::this_thread::yield();
+        }
+    });
+    for (int save = 0; save < 200 && heldRenders.load() == 0; ++save)
+        process->GetChunk(DAEFourCC("All "));
+    stop.store(true);
+    audio.join();
+    EXPECT_GT(heldRenders.load(), 0) << "no render fell wholly inside a save";
+    EXPECT_EQ(wrongFrames.load(), 0) << "first at frame " << firstWrong.load();
 }
 
 TEST_F(RealTimeRenderTest, TheSideChainReachesTheCoresThirdAndFourthInputs)

@@ -2,6 +2,15 @@
 // process's chunk entries.
 #include "module_test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "dae_host_ext.h"
@@ -251,6 +260,161 @@ TEST_F(ChunkTest, OtherChunkIdsAreTheLibrarys)
     const std::vector<unsigned char> controls = process->GetChunk(kDAEControlsChunkID, &result);
     EXPECT_EQ(result, kDAENoError);
     EXPECT_FALSE(controls.empty());
+}
+
+// A chunk record as long as its size field claims, however long that is:
+// only its first and its last page are backed, so that a read anywhere else
+// in it or past it faults.
+class ClaimedRecord {
+public:
+    explicit ClaimedRecord(int32_t claimed)
+    {
+        const std::size_t wanted = claimed > 0 ? static_cast<std::size_t>(claimed) : 0;
+        length = (wanted + kPage - 1) / kPage * kPage;
+        if (length < kPage)
+            length = kPage;
+        base = Reserve(length);
+        if (base == nullptr)
+            return;
+        if (!Back(base) || !Back(base + length - kPage)) {
+            Release();
+            return;
+        }
+        Chunk()->fSize = claimed;
+    }
+    ~ClaimedRecord() { Release(); }
+    ClaimedRecord(const ClaimedRecord&) = delete;
+    ClaimedRecord& operator=(const ClaimedRecord&) = delete;
+
+    bool Mapped() const { return base != nullptr; }
+    SFicPlugInChunk* Chunk() { return reinterpret_cast<SFicPlugInChunk*>(base); }
+    // Writes a big-endian value at a record offset (not a data offset).
+    void Put(std::size_t at, std::uint32_t value)
+    {
+        for (int byte = 0; byte < 4; ++byte)
+            base[at + static_cast<std::size_t>(byte)] = static_cast<unsigned char>(value >> (24 - 8 * byte));
+    }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+#ifdef _WIN32
+    static unsigned char* Reserve(std::size_t bytes)
+    {
+        return static_cast<unsigned char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS));
+    }
+    static bool Back(unsigned char* page)
+    {
+        return VirtualAlloc(page, kPage, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+    }
+    void Release()
+    {
+        if (base != nullptr)
+            VirtualFree(base, 0, MEM_RELEASE);
+        base = nullptr;
+    }
+#else
+    static unsigned char* Reserve(std::size_t bytes)
+    {
+        void* mapped = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return mapped != MAP_FAILED ? static_cast<unsigned char*>(mapped) : nullptr;
+    }
+    static bool Back(unsigned char* page)
+    {
+        return mprotect(page, kPage, PROT_READ | PROT_WRITE) == 0;
+    }
+    void Release()
+    {
+        if (base != nullptr)
+            munmap(base, length);
+        base = nullptr;
+    }
+#endif
+
+    unsigned char* base = nullptr;
+    std::size_t length = 0;
+};
+
+// A 32-bit process may lack the address space for a record of the largest
+// claims (a Windows one has 2 GiB): such a case is left out there, with a
+// note. Small records must always map.
+bool LeftOutForWantOfRoom(const ClaimedRecord& record, int32_t claimed)
+{
+    if (record.Mapped() || claimed <= (1 << 26))
+        return false;
+    std::printf("note: no address space for a record of %d bytes here\n", static_cast<int>(claimed));
+    return true;
+}
+
+struct SizeFieldCase {
+    int32_t recordSize;
+    bool restores;
+};
+
+// Every record below 68 bytes, a negative data size above all, is ignored
+// by both chunks; a record that holds a block restores from the block's end,
+// however far away that is.
+const SizeFieldCase kSizeFieldCases[] = {
+    {INT_MIN, false}, {INT_MIN + 26, false}, {INT_MIN + 55, false}, {INT_MIN + 56, false},
+    {INT_MIN + 57, false}, {-1, false}, {0, false}, {55, false}, {56, false}, {60, false},
+    {67, false}, {68, true}, {4096, true}, {INT_MAX, true},
+};
+
+TEST_F(ChunkTest, TheStateRecordsSizeFieldAtItsExtremesNeverLeadsOutsideTheRecord)
+{
+    Shape().numParams = 3;
+    Shape().numPrograms = 2;
+    auto process = CreateProcess(kStereoType);
+    for (const SizeFieldCase& c : kSizeFieldCases) {
+        SCOPED_TRACE(c.recordSize);
+        ClaimedRecord record(c.recordSize);
+        if (LeftOutForWantOfRoom(record, c.recordSize))
+            continue;
+        ASSERT_TRUE(record.Mapped());
+        // A block of no programs that ends on program 1, wherever its end is.
+        if (c.restores) {
+            const std::size_t end = static_cast<std::size_t>(c.recordSize);
+            record.Put(kHeader, 0);
+            record.Put(end - 8, 0x2001);
+            record.Put(end - 4, 1);
+        }
+        probe::clearCalls(Probe());
+        EXPECT_EQ(process->Process()->SetChunk(kStateChunk, record.Chunk()), 0);
+        const auto programs = DispatcherCalls(effSetProgram);
+        if (c.restores) {
+            ASSERT_EQ(programs.size(), 1u);
+            EXPECT_EQ(programs[0].value, 1);
+        } else {
+            EXPECT_TRUE(programs.empty());
+        }
+        EXPECT_TRUE(CallsOf(probe::CallKind::SetParameter).empty());
+    }
+}
+
+TEST_F(ChunkTest, TheLibrarysControlRecordAtTheSizeExtremesNeverLeadsOutsideTheRecord)
+{
+    auto process = CreateProcess(kStereoType);
+    const int32_t before = process->ControlValue(2);
+    for (const SizeFieldCase& c : kSizeFieldCases) {
+        SCOPED_TRACE(c.recordSize);
+        ClaimedRecord record(c.recordSize);
+        if (LeftOutForWantOfRoom(record, c.recordSize))
+            continue;
+        ASSERT_TRUE(record.Mapped());
+        // Two stored values, for controls 1 and 2, at the start of the data.
+        record.Put(kHeader, 2);
+        record.Put(kHeader + 4, 12345);
+        record.Put(kHeader + 8, 67890);
+        const int32_t result = process->Process()->SetChunk(kDAEControlsChunkID, record.Chunk());
+        const int64_t dataSize = static_cast<int64_t>(c.recordSize) - kHeader;
+        if (dataSize < 4) {
+            EXPECT_EQ(result, kDAEChunkTooSmall);
+        } else {
+            EXPECT_EQ(result, kDAENoError);
+        }
+        // Only values that lie wholly inside the data are taken.
+        EXPECT_EQ(process->ControlValue(2), dataSize >= 12 ? 67890 : before);
+        process->SetControlValue(2, before);
+    }
 }
 
 // The block the other module stores for a core of 3 parameters and 2

@@ -25,6 +25,15 @@ VstTimeInfo InitialTimeInfo()
     return info;
 }
 
+// A float as memory holds it. On i386 a core's float answer arrives in an
+// x87 register, which may carry it wider than a float: compared as it is,
+// a value the core already holds would look changed.
+float AsStoredFloat(float value)
+{
+    volatile float stored = value;
+    return stored;
+}
+
 } // namespace
 
 CPluginWrapperInterface* CreatePluginWrapper(CEffectProcess* owner)
@@ -44,7 +53,13 @@ CPluginWrapper::CPluginWrapper(CEffectProcess* owner)
             eventLists->lists[list].events[slot] = reinterpret_cast<VstEvent*>(&eventLists->records[list][slot]);
     coreEvents = &eventLists->lists[0];
     fillEvents = &eventLists->lists[1];
-    EditorWindowClassAcquire();
+    // A constructor that throws runs no destructor: the lists go here.
+    try {
+        EditorWindowClassAcquire();
+    } catch (...) {
+        delete eventLists;
+        throw;
+    }
 }
 
 CPluginWrapper::~CPluginWrapper()
@@ -132,7 +147,7 @@ void CPluginWrapper::SetParameter(std::int32_t index, float value)
         return;
     if (IsParameterLocked(index))
         return;
-    if (RawGetParameter(index) == value)
+    if (AsStoredFloat(RawGetParameter(index)) == value)
         return;
     RawSetParameter(index, value);
 }

@@ -63,7 +63,7 @@ public:
     void Suspend() override;
     void QueueMidiEvent(std::int32_t status, std::int32_t data1, std::int32_t data2, std::int32_t data3,
                         std::int32_t deltaFrames) override;
-    void ProcessCore(float** inputs, float** outputs, std::int32_t frames) override;
+    bool ProcessCore(float** inputs, float** outputs, std::int32_t frames) override;
     void GetChunkSize(std::int32_t* size) override;
     void GetChunk(void* data) override;
     void SetChunk(const void* data, std::int32_t size) override;

@@ -52,7 +52,10 @@ public:
     virtual void Suspend() = 0;
     virtual void QueueMidiEvent(std::int32_t status, std::int32_t data1, std::int32_t data2,
                                 std::int32_t data3, std::int32_t deltaFrames) = 0;
-    virtual void ProcessCore(float** inputs, float** outputs, std::int32_t frames) = 0;
+    // True when the core made the outputs of these frames; false when no
+    // core is open, state-chunk work holds it back or it cannot process:
+    // the outputs are then left as they were.
+    virtual bool ProcessCore(float** inputs, float** outputs, std::int32_t frames) = 0;
     virtual void GetChunkSize(std::int32_t* size) = 0;
     // Writes at most the size that GetChunkSize last reported.
     virtual void GetChunk(void* data) = 0;

@@ -12,7 +12,9 @@ void CPluginWrapper::TakeEventListBusy()
 
 void CPluginWrapper::ReleaseEventListBusy()
 {
-    eventListBusy.store(0);
+    // A release is all an unlock needs; a full fence here would cost the
+    // audio thread a locked instruction on every core call.
+    eventListBusy.store(0, std::memory_order_release);
 }
 
 void CPluginWrapper::QueueMidiEvent(std::int32_t status, std::int32_t data1, std::int32_t data2,
@@ -35,11 +37,12 @@ void CPluginWrapper::QueueMidiEvent(std::int32_t status, std::int32_t data1, std
     ReleaseEventListBusy();
 }
 
-void CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t frames)
+bool CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t frames)
 {
     // inProcess goes up before chunkWork is read: the chunk work raises its
     // flag before it reads ours, so the two never use the core together.
     inProcess.store(true);
+    bool processed = false;
     if (chunkWork.load() == 0 && coreOpen) {
         TakeEventListBusy();
         CPluginWrapperEventList* pending = fillEvents;
@@ -49,7 +52,10 @@ void CPluginWrapper::ProcessCore(float** inputs, float** outputs, std::int32_t f
         if (coreEvents->numEvents > 0)
             Dispatch(effProcessEvents, 0, 0, coreEvents, 0.0f);
         RawProcessReplacing(inputs, outputs, frames);
+        processed = coreProcessReplacing != nullptr;
         coreEvents->numEvents = 0;
     }
-    inProcess.store(false);
+    // Whoever waits for the flag to clear sees the core call's work done.
+    inProcess.store(false, std::memory_order_release);
+    return processed;
 }

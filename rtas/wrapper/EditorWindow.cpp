@@ -21,7 +21,7 @@ HWND CreateEditorWindow(HWND parent)
 
 CPluginWrapper* WrapperOfWindow(HWND window)
 {
-    return reinterpret_cast<CPluginWrapper*>(static_cast<LONG_PTR>(GetWindowLongA(window, GWL_USERDATA)));
+    return reinterpret_cast<CPluginWrapper*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 } // namespace
@@ -53,7 +53,9 @@ void CPluginWrapper::OpenEditor(HWND parent)
     editorWindow = CreateEditorWindow(parent);
     if (editorWindow == nullptr)
         return;
-    SetWindowLongA(editorWindow, GWL_USERDATA, static_cast<LONG>(reinterpret_cast<LONG_PTR>(this)));
+    // Pointer-sized: the same call as SetWindowLongA in the 32-bit module,
+    // and the whole pointer where these sources build for x86-64.
+    SetWindowLongPtrA(editorWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     ERect rect{};
     if (HasFlag(effFlagsHasEditor)) {
@@ -123,7 +125,7 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (CPluginWrapper* wrapper = WrapperOfWindow(window))
             wrapper->CloseEditor();
         if (IsWindow(window))
-            SetWindowLongA(window, GWL_USERDATA, 0);
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     } else if (message == WM_PAINT) {
         if (WrapperOfWindow(window) != nullptr) {
             PAINTSTRUCT paint{};

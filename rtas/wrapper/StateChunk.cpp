@@ -157,6 +157,9 @@ void CPluginWrapper::SetChunk(const void* data, std::int32_t size)
     const csb::Form form = csb::formOfTag(csb::formTagOf(block, blockSize));
     if (form == csb::Form::notRestorable)
         return;
+    // A core's own chunk means nothing to a core that takes none.
+    if (form == csb::Form::coreChunk && !HasFlag(effFlagsProgramChunks))
+        return;
     if (form == csb::Form::coreChunk && HasFlag(effFlagsProgramChunks)) {
         Dispatch(effSetChunk, 0, size - static_cast<std::int32_t>(csb::trailerSize), const_cast<std::uint8_t*>(block),
                  0.0f);

@@ -18,31 +18,31 @@ double stepTowards(double value, double target, double step)
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
-// Coefficients at sample i of a sub-block gliding from `from` to `to`, computed
-// from i alone so that the result does not depend on how a host splits its
-// buffers.
-BiquadCoefficients between(const BiquadCoefficients& from, const BiquadCoefficients& to, int i)
-{
-    if (i + 1 == kSubBlock) return to;
-    const double t = (i + 1) / static_cast<double>(kSubBlock);
-    return {from.b0 + (to.b0 - from.b0) * t, from.b1 + (to.b1 - from.b1) * t, from.b2 + (to.b2 - from.b2) * t,
-            from.a1 + (to.a1 - from.a1) * t, from.a2 + (to.a2 - from.a2) * t};
-}
-
 } // namespace
 
 void Band::clearState()
 {
-    for (auto& channel : state_)
-        for (BiquadState& st : channel) st = BiquadState{};
+    for (int k = 0; k < kMaxSections; ++k) clearMemory(sections_[k]);
 }
 
 void Band::becomeNeutral()
 {
     clearState();
-    for (int k = 0; k < kMaxSections; ++k) from_[k] = to_[k] = BiquadCoefficients{};
+    for (int k = 0; k < kMaxSections; ++k) {
+        from_[k] = to_[k] = BiquadCoefficients{};
+        setCoefficients(sections_[k], to_[k]);
+    }
     running_ = false;
     ramping_ = false;
+}
+
+void Band::setTarget(const BandSettings& settings)
+{
+    target_ = settings;
+    targetLogFrequency_ = std::log2(settings.frequency);
+    targetLogQ_ = std::log2(settings.q);
+    targetSections_ = std::clamp(settings.sections, 1, kMaxSections);
+    arrived_ = false;
 }
 
 int designBand(BandKind kind, const BandSettings& settings, double sampleRate,
@@ -78,27 +78,30 @@ void Band::design(double sampleRate)
     now.gainDb = gainDb_.value();
     now.q = std::exp2(logQ_.value());
     now.sections = activeSections_;
-    designBand(kind_, now, sampleRate, to_);
+    const int count = designBand(kind_, now, sampleRate, to_);
+    for (int k = 0; k < count; ++k) setCoefficients(sections_[k], to_[k]);
 }
 
 void Band::snap(double sampleRate)
 {
     becomeNeutral();
-    logFrequency_.jump(std::log2(target_.frequency));
+    logFrequency_.jump(targetLogFrequency_);
     gainDb_.jump(effectiveGain());
-    logQ_.jump(std::log2(target_.q));
-    activeSections_ = std::clamp(target_.sections, 1, kMaxSections);
+    logQ_.jump(targetLogQ_);
+    activeSections_ = targetSections_;
     fade_ = mixFrom_ = mix_ = 1.0;
     running_ = isCut() ? target_.enabled : gainDb_.value() != 0.0;
-    if (!running_) return;
-    design(sampleRate);
-    for (int k = 0; k < kMaxSections; ++k) from_[k] = to_[k];
+    if (running_) {
+        design(sampleRate);
+        for (int k = 0; k < kMaxSections; ++k) from_[k] = to_[k];
+    }
+    arrived_ = arrived();
 }
 
 bool Band::advanceCut(const GlideStep& step, double sampleRate)
 {
-    const int wanted = std::clamp(target_.sections, 1, kMaxSections);
-    bool moved = logFrequency_.move(std::log2(target_.frequency), step.smoothing, kLogEpsilon);
+    const int wanted = targetSections_;
+    bool moved = logFrequency_.move(targetLogFrequency_, step.smoothing, kLogEpsilon);
     if (!running_ || mix_ == 0.0) {
         if (!target_.enabled) {
             becomeNeutral();
@@ -109,7 +112,7 @@ bool Band::advanceCut(const GlideStep& step, double sampleRate)
             // target rather than sweeping from wherever the band was.
             clearState();
             activeSections_ = wanted;
-            logFrequency_.jump(std::log2(target_.frequency));
+            logFrequency_.jump(targetLogFrequency_);
             design(sampleRate);
             for (int k = 0; k < kMaxSections; ++k) from_[k] = to_[k];
             running_ = true;
@@ -134,60 +137,61 @@ bool Band::advanceShelfOrPeak(const GlideStep& step)
     if (!gainMoved && gainDb_.value() == 0.0) {
         // At 0 dB the section is exactly neutral: stop computing it, and let
         // frequency and Q wait at their targets for the next fade-in.
-        logFrequency_.jump(std::log2(target_.frequency));
-        logQ_.jump(std::log2(target_.q));
+        logFrequency_.jump(targetLogFrequency_);
+        logQ_.jump(targetLogQ_);
         if (running_) becomeNeutral();
         return false;
     }
-    bool moved = logFrequency_.move(std::log2(target_.frequency), step.smoothing, kLogEpsilon);
-    if (kind_ == BandKind::Peak) moved |= logQ_.move(std::log2(target_.q), step.smoothing, kLogEpsilon);
+    bool moved = logFrequency_.move(targetLogFrequency_, step.smoothing, kLogEpsilon);
+    if (kind_ == BandKind::Peak) moved |= logQ_.move(targetLogQ_, step.smoothing, kLogEpsilon);
     running_ = true;
     return gainMoved || moved;
 }
 
-void Band::advance(const GlideStep& step, double sampleRate)
+// Whether the next advance would leave everything as it is: the glides and
+// the fade have landed on the target, or the band is off and stays off.
+bool Band::arrived() const
 {
+    if (ramping_) return false;
+    if (isCut()) {
+        if (!running_) return !target_.enabled;
+        return target_.enabled && activeSections_ == targetSections_ && fade_ == 1.0 && !blending()
+               && logFrequency_.settled(targetLogFrequency_);
+    }
+    return gainDb_.settled(effectiveGain()) && logFrequency_.settled(targetLogFrequency_)
+           && (kind_ != BandKind::Peak || logQ_.settled(targetLogQ_));
+}
+
+bool Band::advance(const GlideStep& step, double sampleRate)
+{
+    if (arrived_) return false;
     for (int k = 0; k < kMaxSections; ++k) from_[k] = to_[k];
     const bool moved = isCut() ? advanceCut(step, sampleRate) : advanceShelfOrPeak(step);
     ramping_ = moved && running_;
     if (ramping_) design(sampleRate);
+    arrived_ = arrived();
+    return true;
 }
 
-void Band::process(double* const channels[kChannels], int offset, int count)
+void Band::processChanging(StereoFrame* x, int offset, int count)
 {
-    if (!running_) return;
     const int sections = sectionCount();
     const bool blend = isCut() && blending();
-    double dry[kChannels][kSubBlock];
-    if (blend)
-        for (int c = 0; c < kChannels; ++c) std::copy(channels[c] + offset, channels[c] + offset + count, dry[c]);
-    for (int s = 0; s < sections; ++s) {
-        if (!ramping_) {
-            runBiquadBlockStereo(to_[s], state_[0][s], state_[1][s], channels[0] + offset, channels[1] + offset,
-                                 count);
-            continue;
-        }
-        for (int c = 0; c < kChannels; ++c) {
-            double* x = channels[c] + offset;
-            BiquadState& st = state_[c][s];
-            for (int i = 0; i < count; ++i) x[i] = runBiquad(between(from_[s], to_[s], offset + i), st, x[i]);
-        }
+    StereoFrame dry[kSubBlock];
+    if (blend) std::copy(x, x + count, dry);
+    if (ramping_) {
+        for (int k = 0; k < sections; ++k) runGliding(sections_[k], from_[k], to_[k], x, offset, count, kSubBlock);
+    } else {
+        StereoSection* own[kMaxSections];
+        for (int k = 0; k < sections; ++k) own[k] = section(k);
+        runSections(own, sections, x, count);
     }
     if (!blend) return;
-    for (int c = 0; c < kChannels; ++c) {
-        double* x = channels[c] + offset;
-        for (int i = 0; i < count; ++i) {
-            const double t = (offset + i + 1) / static_cast<double>(kSubBlock);
-            const double m = mixFrom_ + (mix_ - mixFrom_) * t;
-            x[i] = dry[c][i] + m * (x[i] - dry[c][i]);
-        }
+    for (int i = 0; i < count; ++i) {
+        const double t = (offset + i + 1) / static_cast<double>(kSubBlock);
+        const StereoFrame m = _mm_set1_pd(mixFrom_ + (mix_ - mixFrom_) * t);
+        x[i] = _mm_add_pd(dry[i], _mm_mul_pd(m, _mm_sub_pd(x[i], dry[i])));
     }
-}
-
-void Band::tidyFilterState()
-{
-    for (auto& channel : state_)
-        for (BiquadState& st : channel) tidyState(st);
 }
 
 } // namespace tarvine

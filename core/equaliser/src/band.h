@@ -9,6 +9,7 @@
 
 #include "biquad.h"
 #include "glide.h"
+#include "stereo_sections.h"
 
 namespace tarvine {
 
@@ -50,34 +51,48 @@ int designBand(BandKind kind, const BandSettings& settings, double sampleRate,
 class Band
 {
 public:
-    explicit Band(BandKind kind) : kind_(kind) {}
+    // The band's filter sections live in `sections`, kMaxSections of them,
+    // at an address that suits SSE registers.
+    Band(BandKind kind, StereoSection* sections) : kind_(kind), sections_(sections) {}
 
-    void setTarget(const BandSettings& settings) { target_ = settings; }
+    // Only when the settings change: the glides aim at their logarithms.
+    void setTarget(const BandSettings& settings);
 
     // Jumps to the target with cleared filter memory.
     void snap(double sampleRate);
-    // Moves one sub-block toward the target and prepares its coefficients.
-    void advance(const GlideStep& step, double sampleRate);
-    // Filters samples [offset, offset + count) of the current sub-block.
-    void process(double* const channels[kChannels], int offset, int count);
-    void tidyFilterState();
+    // Moves one sub-block toward the target and prepares its coefficients;
+    // a band that has arrived and stays there does nothing and answers false.
+    bool advance(const GlideStep& step, double sampleRate);
 
     bool running() const { return running_; }
+    // Neither gliding nor fading in this sub-block: the chain may run its
+    // sections in one pass with those of its neighbours.
+    bool steady() const { return running_ && !ramping_ && !blending(); }
+    int sectionCount() const { return isCut() ? activeSections_ : 1; }
+    StereoSection* section(int k) const { return sections_ + k; }
+
+    // Filters frames x[0, count), frames [offset, offset + count) of the
+    // current sub-block, while it glides or fades.
+    void processChanging(StereoFrame* x, int offset, int count);
 
 private:
     bool isCut() const { return kind_ == BandKind::LowCut || kind_ == BandKind::HighCut; }
     double effectiveGain() const { return target_.enabled ? target_.gainDb : 0.0; }
     bool advanceCut(const GlideStep& step, double sampleRate);
     bool advanceShelfOrPeak(const GlideStep& step);
+    bool arrived() const;
     void design(double sampleRate);
     void becomeNeutral();
     void clearState();
-    int sectionCount() const { return isCut() ? activeSections_ : 1; }
     bool blending() const { return mixFrom_ != 1.0 || mix_ != 1.0; }
     void fadeTowards(double wanted, double step);
 
     BandKind kind_;
+    StereoSection* sections_;
     BandSettings target_;
+    double targetLogFrequency_ = 0.0;
+    double targetLogQ_ = 0.0;
+    int targetSections_ = 1;
 
     Glide logFrequency_; // log2 Hz
     Glide gainDb_;
@@ -88,10 +103,10 @@ private:
     double mix_ = 1.0;
     bool running_ = false;
     bool ramping_ = false;
+    bool arrived_ = false; // at the target, nothing moving: advance has nothing to do
 
     BiquadCoefficients from_[kMaxSections];
     BiquadCoefficients to_[kMaxSections];
-    BiquadState state_[kChannels][kMaxSections];
 };
 
 } // namespace tarvine

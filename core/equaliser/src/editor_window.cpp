@@ -1,6 +1,9 @@
 #include "editor_window.h"
 
+#include "editor_layout.h"
+#include "editor_painter.h"
 #include "equaliser_effect.h"
+#include "gdi_tools.h"
 #include "window_class.h"
 
 #include <windowsx.h>
@@ -11,7 +14,6 @@
 namespace tarvine {
 namespace {
 
-constexpr int kRows = (kParameterCount + EditorWindow::kColumns - 1) / EditorWindow::kColumns;
 constexpr float kDragPerPixel = 1.0f / 200.0f; // a 200-pixel drag sweeps the whole range
 constexpr float kWheelStep = 0.01f;             // per notch, the parameters' float step
 
@@ -28,8 +30,8 @@ EditorWindow::EditorWindow(EqualiserEffect& effect) : effect_(effect)
 {
     rect_.top = 0;
     rect_.left = 0;
-    rect_.bottom = static_cast<VstInt16>(kRows * kCellHeight);
-    rect_.right = static_cast<VstInt16>(kColumns * kCellWidth);
+    rect_.bottom = static_cast<VstInt16>(layout::kHeight);
+    rect_.right = static_cast<VstInt16>(layout::kWidth);
 }
 
 EditorWindow::~EditorWindow()
@@ -47,7 +49,8 @@ bool EditorWindow::open(HWND parent)
     if (window == nullptr) return false;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&effect_));
     window_ = window;
-    for (int i = 0; i < kParameterCount; ++i) shown_[i] = effect_.getParameter(i);
+    shown_ = currentValues();
+    shownRate_ = effect_.sampleRate();
     return true;
 }
 
@@ -62,13 +65,57 @@ void EditorWindow::close()
 void EditorWindow::idle()
 {
     if (window_ == nullptr) return;
-    bool changed = false;
     for (int i = 0; i < kParameterCount; ++i) {
         const float v = effect_.getParameter(i);
-        if (v != shown_[i]) changed = true;
+        if (v == shown_[i]) continue;
         shown_[i] = v;
+        invalidateChange(i);
     }
-    if (changed) InvalidateRect(window_, nullptr, FALSE);
+    const double rate = effect_.sampleRate();
+    if (rate != shownRate_) {
+        shownRate_ = rate;
+        const RECT plot = toRect(plotBox());
+        InvalidateRect(window_, &plot, FALSE);
+    }
+}
+
+// A value shows in its cell and in the curve.
+void EditorWindow::invalidateChange(int index)
+{
+    const RECT cell = toRect(cellBox(index));
+    const RECT plot = toRect(plotBox());
+    InvalidateRect(window_, &cell, FALSE);
+    InvalidateRect(window_, &plot, FALSE);
+}
+
+ParameterValues EditorWindow::currentValues() const
+{
+    ParameterValues values{};
+    for (int i = 0; i < kParameterCount; ++i) values[i] = effect_.getParameter(i);
+    return values;
+}
+
+// The whole editor is drawn off screen and the part that needs it copied in
+// at once, so nothing flickers; without memory for that it is drawn straight.
+void EditorWindow::paintWindow(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc == nullptr) return;
+    const ParameterValues values = currentValues();
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = buffer != nullptr ? CreateCompatibleBitmap(dc, layout::kWidth, layout::kHeight) : nullptr;
+    if (bitmap != nullptr) {
+        SelectedObject selected(buffer, bitmap);
+        paintEditor(buffer, values, effect_.sampleRate());
+        const RECT& area = paint.rcPaint;
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left, area.top,
+               SRCCOPY);
+    } else {
+        paintEditor(dc, values, effect_.sampleRate());
+    }
+    if (buffer != nullptr) DeleteDC(buffer);
+    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK EditorWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -93,12 +140,12 @@ LRESULT EditorWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MOUSEWHEEL:
         wheel(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        paintWindow(window);
         return 0;
-    }
+    case WM_PRINTCLIENT:
+        paintEditor(reinterpret_cast<HDC>(wParam), currentValues(), effect_.sampleRate());
+        return 0;
     case WM_DESTROY:
         windowDestroyed(window);
         break;
@@ -118,19 +165,12 @@ void EditorWindow::windowDestroyed(HWND window)
     window_ = nullptr;
 }
 
-int EditorWindow::cellAt(int x, int y) const
-{
-    if (x < 0 || y < 0) return -1;
-    const int column = x / kCellWidth;
-    const int row = y / kCellHeight;
-    if (column >= kColumns || row >= kRows) return -1;
-    const int index = row * kColumns + column;
-    return index < kParameterCount ? index : -1;
-}
-
 void EditorWindow::edit(int index, float value)
 {
-    if (value != effect_.getParameter(index)) effect_.editParameter(index, value);
+    if (value == effect_.getParameter(index)) return;
+    effect_.editParameter(index, value);
+    shown_[index] = effect_.getParameter(index);
+    invalidateChange(index);
 }
 
 void EditorWindow::mouseDown(int x, int y)

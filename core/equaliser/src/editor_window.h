@@ -1,8 +1,9 @@
-// The editor: a child window in the host's window with one cell per
-// parameter, five to a row. It draws nothing of its own yet but is a working
-// control surface: a click toggles a switch, a vertical drag moves any other
-// value, the wheel nudges it, and every change reaches the host as
-// automation. Main thread only.
+// The editor: a child window in the host's window that shows the
+// equaliser's response and one cell per parameter (editor_layout.h), and is
+// a working control surface: a click toggles a switch, a vertical drag moves
+// any other value, the wheel nudges it, and every change reaches the host as
+// automation. What changes, from the host or the mouse, is invalidated and
+// painted again. Main thread only.
 #pragma once
 
 #include "parameter_table.h"
@@ -17,10 +18,6 @@ class EqualiserEffect;
 class EditorWindow
 {
 public:
-    static constexpr int kColumns = 5;
-    static constexpr int kCellWidth = 96;
-    static constexpr int kCellHeight = 48;
-
     explicit EditorWindow(EqualiserEffect& effect);
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;
@@ -35,7 +32,9 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    int cellAt(int x, int y) const;
+    void paintWindow(HWND window);
+    ParameterValues currentValues() const;
+    void invalidateChange(int index);
     void mouseDown(int x, int y);
     void mouseMove(int y);
     void mouseUp();
@@ -50,6 +49,7 @@ private:
     int dragStartY_ = 0;
     float dragStartValue_ = 0.0f;
     ParameterValues shown_{};
+    double shownRate_ = 0.0;
 };
 
 } // namespace tarvine

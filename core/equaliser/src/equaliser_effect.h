@@ -46,6 +46,7 @@ public:
     // Any thread.
     void setParameter(int index, float value);
     float getParameter(int index) const;
+    double sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
 
     // Audio thread.
     void processReplacing(float** inputs, float** outputs, VstInt32 frames);

@@ -1,7 +1,10 @@
 #include "filter_chain.h"
 
+#include "stereo_frames.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvine {
 namespace {
@@ -9,7 +12,6 @@ namespace {
 constexpr double kGlideSeconds = 0.008; // time constant of each glide stage
 constexpr double kFadeSeconds = 0.015;  // a cut's fade in or out
 constexpr double kOutputEpsilonDb = 1e-5;
-constexpr double kSilence = 1e-30;      // output below this is written as 0
 
 double linearGain(double db)
 {
@@ -19,8 +21,10 @@ double linearGain(double db)
 } // namespace
 
 FilterChain::FilterChain()
-    : bands_{Band(bandKind(0)), Band(bandKind(1)), Band(bandKind(2)), Band(bandKind(3)), Band(bandKind(4)),
-             Band(bandKind(5)), Band(bandKind(6))}
+    : bands_{Band(bandKind(0), work_->sections[0]), Band(bandKind(1), work_->sections[1]),
+             Band(bandKind(2), work_->sections[2]), Band(bandKind(3), work_->sections[3]),
+             Band(bandKind(4), work_->sections[4]), Band(bandKind(5), work_->sections[5]),
+             Band(bandKind(6), work_->sections[6])}
 {
 }
 
@@ -33,7 +37,7 @@ void FilterChain::readParameters(const LiveParameters& live)
 {
     // While a whole set is being written, this sub-block keeps the last one.
     ParameterValues next;
-    if (!live.read(next)) return;
+    if (!live.read(next) || std::memcmp(next.data(), values_.data(), sizeof next) == 0) return;
     bandChanged_.fill(false);
     for (int p = 0; p < kParameterCount; ++p) {
         const float v = next[p];
@@ -62,57 +66,75 @@ void FilterChain::reset(double sampleRate, const LiveParameters& live)
     outputDb_.jump(outputTargetDb_);
     outputFrom_ = outputGain_ = linearGain(outputTargetDb_);
     position_ = 0;
+    planned_ = false;
 }
 
 void FilterChain::startSubBlock(const LiveParameters& live)
 {
     readParameters(live);
-    for (Band& band : bands_) band.advance(glideStep_, sampleRate_);
+    bool changed = false;
+    for (Band& band : bands_) changed |= band.advance(glideStep_, sampleRate_);
+    if (changed || !planned_) planSubBlock();
     outputFrom_ = outputGain_;
     if (outputDb_.move(outputTargetDb_, glideStep_.smoothing, kOutputEpsilonDb))
         outputGain_ = linearGain(outputDb_.value());
 }
 
+// Runs of steady bands become one step, so that their sections share passes.
+void FilterChain::planSubBlock()
+{
+    planSize_ = runningCount_ = 0;
+    int steadyCount = 0;
+    for (Band& band : bands_) {
+        if (!band.running()) continue;
+        for (int k = 0; k < band.sectionCount(); ++k) running_[runningCount_++] = band.section(k);
+        if (!band.steady()) {
+            plan_[planSize_++] = {&band, 0, 0};
+            continue;
+        }
+        if (planSize_ == 0 || plan_[planSize_ - 1].band != nullptr) plan_[planSize_++] = {nullptr, steadyCount, 0};
+        for (int k = 0; k < band.sectionCount(); ++k) steady_[steadyCount++] = band.section(k);
+        plan_[planSize_ - 1].count += band.sectionCount();
+    }
+    planned_ = true;
+}
+
 void FilterChain::finishSubBlock()
 {
-    for (Band& band : bands_) band.tidyFilterState();
+    for (int k = 0; k < runningCount_; ++k) tidyMemory(*running_[k]);
     position_ = 0;
 }
 
-void FilterChain::applyOutputGain(int offset, int count)
+// Filters x[0, count), frames [position_, position_ + count) of the sub-block.
+void FilterChain::filter(StereoFrame* x, int count)
 {
-    for (int c = 0; c < kChannels; ++c) {
-        double* x = buffer_[c] + offset;
-        if (outputFrom_ == outputGain_) {
-            for (int i = 0; i < count; ++i) x[i] *= outputGain_;
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const double t = (offset + i + 1) / static_cast<double>(kSubBlock);
-                x[i] *= outputFrom_ + (outputGain_ - outputFrom_) * t;
-            }
-        }
+    for (int s = 0; s < planSize_; ++s) {
+        const Step& step = plan_[s];
+        if (step.band != nullptr)
+            step.band->processChanging(x, position_, count);
+        else
+            runSections(steady_ + step.first, step.count, x, count);
     }
 }
 
 void FilterChain::process(const float* in0, const float* in1, float* out0, float* out1, int frames,
                           const LiveParameters& live)
 {
-    double* const channels[kChannels] = {buffer_[0], buffer_[1]};
     int done = 0;
     while (done < frames) {
         if (position_ == 0) startSubBlock(live);
         const int count = std::min(frames - done, kSubBlock - position_);
-        for (int i = 0; i < count; ++i) {
-            buffer_[0][position_ + i] = in0[done + i];
-            buffer_[1][position_ + i] = in1[done + i];
-        }
-        for (Band& band : bands_) band.process(channels, position_, count);
-        applyOutputGain(position_, count);
-        for (int i = 0; i < count; ++i) {
-            const double l = buffer_[0][position_ + i];
-            const double r = buffer_[1][position_ + i];
-            out0[done + i] = static_cast<float>(std::fabs(l) < kSilence ? 0.0 : l);
-            out1[done + i] = static_cast<float>(std::fabs(r) < kSilence ? 0.0 : r);
+        if (passesUnchanged()) {
+            passFrames(in0 + done, in1 + done, out0 + done, out1 + done, count);
+        } else {
+            StereoFrame* const x = work_->frames + position_;
+            loadFrames(in0 + done, in1 + done, x, count);
+            filter(x, count);
+            if (outputFrom_ == outputGain_)
+                storeFrames(x, count, outputGain_, out0 + done, out1 + done);
+            else
+                storeFramesGliding(x, position_, count, outputFrom_, outputGain_, kSubBlock, out0 + done,
+                                   out1 + done);
         }
         done += count;
         position_ += count;

@@ -4,6 +4,7 @@
 // everything else to itself.
 #pragma once
 
+#include "aligned_storage.h"
 #include "band.h"
 #include "band_layout.h"
 #include "live_parameters.h"
@@ -28,12 +29,33 @@ public:
                  const LiveParameters& live);
 
 private:
+    static constexpr int kMostSections = kBandCount * kMaxSections;
+
+    // What the SSE registers work on, at an address that suits them.
+    struct Workspace
+    {
+        StereoSection sections[kBandCount][kMaxSections];
+        StereoFrame frames[kSubBlock];
+    };
+
+    // One step of a sub-block's plan: a band that glides or fades, or (band
+    // null) `count` sections of steady bands from steady_[first] on.
+    struct Step
+    {
+        Band* band;
+        int first;
+        int count;
+    };
+
     void readParameters(const LiveParameters& live);
     void updateBand(int band);
     void startSubBlock(const LiveParameters& live);
+    void planSubBlock();
+    void filter(StereoFrame* x, int count);
     void finishSubBlock();
-    void applyOutputGain(int offset, int count);
+    bool passesUnchanged() const { return planSize_ == 0 && outputFrom_ == 1.0 && outputGain_ == 1.0; }
 
+    AlignedStorage<Workspace> work_;
     std::array<Band, kBandCount> bands_;
     ParameterValues values_{};
     std::array<bool, kBandCount> bandChanged_{};
@@ -44,7 +66,12 @@ private:
     double outputFrom_ = 1.0; // linear gain at the start and end of the sub-block
     double outputGain_ = 1.0;
     int position_ = 0; // samples done in the current sub-block
-    double buffer_[kChannels][kSubBlock] = {};
+    bool planned_ = false; // plan_ is up to date
+    Step plan_[kBandCount];
+    int planSize_ = 0;
+    StereoSection* steady_[kMostSections];
+    StereoSection* running_[kMostSections]; // every running band's, for tidying
+    int runningCount_ = 0;
 };
 
 } // namespace tarvine

@@ -1,5 +1,6 @@
 // The editor window inside a host's window, its life, and the edits a user
 // makes with the mouse.
+#include "editor_fixture.h"
 #include "parameter_law.h"
 #include "test_host.h"
 
@@ -17,31 +18,6 @@
 namespace eqtest {
 namespace {
 
-constexpr int kColumns = 5;
-constexpr int kCellWidth = 96;
-constexpr int kCellHeight = 48;
-
-HINSTANCE testInstance()
-{
-    static char anchor;
-    return reinterpret_cast<HINSTANCE>(&anchor);
-}
-
-// A host's plug-in window.
-HWND makeHostWindow()
-{
-    static const bool registered = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &DefWindowProcA;
-        wc.hInstance = testInstance();
-        wc.lpszClassName = "EqualiserTestHostWindow";
-        return RegisterClassA(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return CreateWindowExA(0, "EqualiserTestHostWindow", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 800, 600,
-                           nullptr, nullptr, testInstance(), nullptr);
-}
-
 const ERect* editorRect(TestHost& host)
 {
     ERect* rect = nullptr;
@@ -49,57 +25,32 @@ const ERect* editorRect(TestHost& host)
     return rect;
 }
 
-LPARAM at(int x, int y)
+bool overlap(const tarvine::PixelBox& a, const tarvine::PixelBox& b)
 {
-    return MAKELPARAM(x, y);
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The middle of the cell of a parameter.
-POINT cellCentre(int index)
-{
-    return {(index % kColumns) * kCellWidth + kCellWidth / 2, (index / kColumns) * kCellHeight + kCellHeight / 2};
-}
-
-class EqualiserEditorTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        windowsBefore_ = Win32Testing_WindowCount();
-        parent_ = makeHostWindow();
-        ASSERT_NE(parent_, nullptr);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(parent_)) DestroyWindow(parent_);
-    }
-    HWND openEditor(TestHost& host, HWND parent)
-    {
-        EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, parent), 1);
-        return Win32Testing_GetChild(parent, 0);
-    }
-    std::vector<HostCall> editCalls(TestHost& host)
-    {
-        std::vector<HostCall> edits;
-        for (const HostCall& c : host.calls())
-            if (c.opcode == audioMasterAutomate || c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit)
-                edits.push_back(c);
-        return edits;
-    }
-
-    int windowsBefore_ = 0;
-    HWND parent_ = nullptr;
-};
-
-TEST_F(EqualiserEditorTest, RectangleHasACellForEveryParameterAndStaysPut)
+TEST_F(EqualiserEditorTest, RectangleHoldsTheCurveAndACellForEveryParameterAndStaysPut)
 {
     TestHost host;
     const ERect* rect = editorRect(host);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->top, 0);
     EXPECT_EQ(rect->left, 0);
-    EXPECT_EQ(rect->right, kColumns * kCellWidth);
-    EXPECT_EQ(rect->bottom, (ParamCount + kColumns - 1) / kColumns * kCellHeight);
+    const tarvine::PixelBox editor{0, 0, rect->right, rect->bottom};
+    auto inside = [&editor](const tarvine::PixelBox& box) {
+        return box.left >= editor.left && box.top >= editor.top && box.right <= editor.right &&
+               box.bottom <= editor.bottom;
+    };
+    EXPECT_TRUE(inside(tarvine::plotBox()));
+    for (int p = 0; p < ParamCount; ++p) {
+        const tarvine::PixelBox cell = tarvine::cellBox(p);
+        EXPECT_TRUE(inside(cell)) << p;
+        EXPECT_FALSE(overlap(cell, tarvine::plotBox())) << p;
+        for (int q = p + 1; q < ParamCount; ++q) EXPECT_FALSE(overlap(cell, tarvine::cellBox(q))) << p << " " << q;
+        const POINT centre = cellCentre(p);
+        EXPECT_EQ(tarvine::cellAt(centre.x, centre.y), p);
+    }
     EXPECT_EQ(editorRect(host), rect) << "the same record every time";
     EXPECT_EQ(host.dispatch(effEditGetRect, 0, 0, nullptr), 0);
 }
@@ -325,8 +276,18 @@ TEST_F(EqualiserEditorTest, ClicksOutsideTheCellsDoNothing)
     TestHost host;
     HWND child = openEditor(host, parent_);
     host.clearCalls();
-    const int lastRowY = (ParamCount / kColumns) * kCellHeight + 5; // below the last cell
-    for (LPARAM where : {at(kColumns * kCellWidth + 3, 5), at(kCellWidth * 2, lastRowY + kCellHeight)}) {
+    const tarvine::PixelBox plot = tarvine::plotBox();
+    const tarvine::PixelBox output = tarvine::cellBox(OutputGain);
+    const tarvine::PixelBox first = tarvine::cellBox(LowCutFreq);
+    const tarvine::PixelBox heading = tarvine::headerBox(0);
+    const LPARAM outside[] = {
+        at((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2), // the curve
+        at(heading.left + 3, heading.top + 3),
+        at(first.right + 1, first.top + 3),                                  // between two columns
+        at(output.left + 5, output.bottom + tarvine::layout::kCellHeight / 2), // under the output's only cell
+        at(tarvine::layout::kWidth + 3, first.top + 3),
+    };
+    for (LPARAM where : outside) {
         SendMessageA(child, WM_LBUTTONDOWN, 1, where);
         SendMessageA(child, WM_MOUSEMOVE, 1, at(GET_X_LPARAM(where), 0));
         SendMessageA(child, WM_LBUTTONUP, 0, where);

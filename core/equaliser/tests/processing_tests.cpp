@@ -125,6 +125,42 @@ TEST(EqualiserProcessing, ResultDoesNotDependOnTheHostsBlockLength)
     }
 }
 
+TEST(EqualiserProcessing, FlatProgramPassesTheInputThroughUnchanged)
+{
+    // Only what lies below the silence threshold changes: it becomes 0.
+    constexpr std::size_t kFrames = 3000;
+    std::vector<float> inL = noise(kFrames, 0.5f, 10), inR = noise(kFrames, 0.5f, 11);
+    inL[5] = 1e-31f;
+    inR[6] = -1e-40f;
+    inL[kFrames - 1] = -1e-33f;
+    std::vector<float> expectedL = inL, expectedR = inR;
+    expectedL[5] = expectedR[6] = expectedL[kFrames - 1] = 0.0f;
+    for (int block : {1, 3, 7, 32, 100, 513}) {
+        TestHost host(HostKind::Answering, 48000);
+        host.prepare(48000, block);
+        std::vector<float> l = inL, r = inR;
+        host.process(l, r, block);
+        EXPECT_TRUE(sameBits(l, expectedL)) << "blocks of " << block;
+        EXPECT_TRUE(sameBits(r, expectedR)) << "blocks of " << block;
+    }
+}
+
+TEST(EqualiserProcessing, EachChannelKeepsToItself)
+{
+    for (bool leftSounds : {true, false}) {
+        TestHost host(HostKind::Answering, 48000);
+        apply(host, kEverythingOn);
+        host.prepare(48000);
+        const std::vector<float> sound = noise(4099, 0.5f, 12), quiet(sound.size(), 0.0f);
+        std::vector<float> l = leftSounds ? sound : quiet, r = leftSounds ? quiet : sound;
+        host.process(l, r, 97);
+        const std::vector<float>& silent = leftSounds ? r : l;
+        const std::vector<float>& sounding = leftSounds ? l : r;
+        EXPECT_TRUE(sameBits(silent, quiet)) << (leftSounds ? "right" : "left") << " must stay silent";
+        EXPECT_TRUE(std::any_of(sounding.begin(), sounding.end(), [](float v) { return v != 0.0f; }));
+    }
+}
+
 // The largest second difference |x[i] - 2 x[i-1] + x[i-2]| in [from, to).
 // A steady 100 Hz tone of amplitude A has A (2 pi 100 / fs)^2 at most; a
 // value that jumps, or a filter restarted from rest, leaves a kink of the

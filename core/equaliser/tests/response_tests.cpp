@@ -7,6 +7,8 @@
 #include "signal.h"
 #include "test_host.h"
 
+#include <equaliser_response.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,6 +204,30 @@ TEST_P(EqualiserResponseTest, MatchesTheAnalyticResponse)
             EXPECT_LT(measuredDb, kDeepStopDb + 1.0) << "at " << f << " Hz";
         else
             EXPECT_NEAR(measuredDb, expectedDb, kToleranceDb) << "at " << f << " Hz";
+    }
+}
+
+// The response the editor draws is the one the audio has, for every band
+// type and rate: it is designed from the same settings by the same code.
+TEST_P(EqualiserResponseTest, TheEditorsCurveIsTheMeasuredResponse)
+{
+    const ResponseCase& c = responseCases()[std::get<0>(GetParam())];
+    const double fs = std::get<1>(GetParam());
+    TestHost host(HostKind::Answering, fs);
+    for (const auto& [index, value] : c.settings) host.setParameter(index, value);
+    host.prepare(fs);
+    std::vector<float> left = impulse(kResponseLength), right = impulse(kResponseLength);
+    host.process(left, right);
+
+    tarvine::ParameterValues values{};
+    for (int i = 0; i < ParamCount; ++i) values[i] = host.getParameter(i);
+    const tarvine::EqualiserResponse shown(values, fs);
+    for (double f : frequenciesFor(c.corner, fs)) {
+        const double measuredDb = toDb(magnitudeAt(left, f, fs));
+        if (measuredDb < kDeepStopDb)
+            EXPECT_LT(shown.decibelsAt(f), kDeepStopDb + 1.0) << "at " << f << " Hz";
+        else
+            EXPECT_NEAR(shown.decibelsAt(f), measuredDb, kToleranceDb) << "at " << f << " Hz";
     }
 }
 

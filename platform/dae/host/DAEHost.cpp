@@ -133,12 +133,14 @@ void DAEHost::SetSampleRate(int32_t sampleRate)
         fGroup->SetSampleRate(sampleRate);
 }
 
-std::unique_ptr<DAEHostProcess> DAEHost::CreateProcess(int32_t typeIndex)
+std::unique_ptr<DAEHostProcess> DAEHost::CreateProcess(int32_t typeIndex, int32_t* result)
 {
+    if (result != nullptr)
+        *result = kDAEBadParameter;
     CEffectType* type = GetEffectType(typeIndex);
     if (type == nullptr)
         return nullptr;
-    CEffectProcess* process = type->CreateProcess();
+    CEffectProcess* process = type->CreateProcess(result);
     if (process == nullptr)
         return nullptr;
     try {

@@ -55,8 +55,9 @@ public:
 
     // The rate processes are built with from now on.
     void SetSampleRate(int32_t sampleRate);
-    // Null when the type's factory yields none; the module's exceptions pass.
-    std::unique_ptr<DAEHostProcess> CreateProcess(int32_t typeIndex);
+    // Null when the type has no factory or building the process failed;
+    // result (when asked for) is then the library's code for the failure.
+    std::unique_ptr<DAEHostProcess> CreateProcess(int32_t typeIndex, int32_t* result = nullptr);
 
 private:
     HMODULE fModule = nullptr;

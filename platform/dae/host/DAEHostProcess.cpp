@@ -129,6 +129,9 @@ int32_t DAEHostProcess::SetChunkRecord(OSType chunkID, std::vector<unsigned char
 
 int32_t DAEHostProcess::SetChunk(OSType chunkID, const unsigned char* data, int32_t dataSize)
 {
+    // No record holds more than the size field can tell.
+    if (dataSize > INT32_MAX - kFicPlugInChunkHeaderSize)
+        return kDAEBadParameter;
     const int32_t size = kFicPlugInChunkHeaderSize + std::max(dataSize, 0);
     std::vector<unsigned char> record(size_t(size), 0);
     SFicPlugInChunk header = {};

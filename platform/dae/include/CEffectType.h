@@ -31,9 +31,11 @@ public:
     // Builds a process through the factory and sets it up: kind and channel
     // counts from this type, the side chain connected at the input
     // connection after the main inputs, then its EffectInit, then the built-in view
-    // unless suppressed. Null without a factory or when the factory yields
-    // none; exceptions of the factory pass on.
-    virtual CEffectProcess* CreateProcess();
+    // unless suppressed. Null without a factory, when the factory yields
+    // none, or when building fails; no exception leaves it. The result (when
+    // asked for) is kDAENoError, or the code of the failure
+    // (DAEResultOfCurrentException; kDAEOutOfMemory for a factory's null).
+    virtual CEffectProcess* CreateProcess(int32_t* result = nullptr);
 
     void DefineTypeNames(const char* names);
     void AddCapability(int32_t code);
@@ -49,7 +51,7 @@ public:
 private:
     OSType fTypeCode;
     OSType fProductCode;
-    int32_t fVersion;
+    [[maybe_unused]] int32_t fVersion;  // kept as the host gave it; nothing reads it here
     int32_t fProcessKind;
     std::string fNames;
     std::vector<int32_t> fCapabilities;

@@ -34,6 +34,8 @@ enum : int32_t {
     kDAENotOpen = -7035,            // close without a matching open
     kDAEQueueFull = -7036,          // a pending-message queue has no room
     kDAEOpenFailed = -7037,         // NewPlugIn let an exception out
+    kDAEOutOfMemory = -7038,        // memory ran out inside a call into the module
+    kDAECallFailed = -7039,         // a call into the module ended in another exception
 };
 
 // Process kinds, copied from the effect type into each process.
@@ -104,6 +106,12 @@ struct SFicPlugInChunk {
     unsigned char fData[8];  // the data runs on for fSize - 56 bytes
 };
 constexpr int32_t kFicPlugInChunkHeaderSize = 56;
+// The data bytes a record's size field claims, worked out wider than the
+// field so that no field value overflows: negative below the header's size.
+constexpr int64_t DAEChunkDataSize(int32_t recordSize)
+{
+    return int64_t(recordSize) - kFicPlugInChunkHeaderSize;
+}
 static_assert(offsetof(SFicPlugInChunk, fData) == kFicPlugInChunkHeaderSize, "chunk data at byte 56");
 static_assert(offsetof(SFicPlugInChunk, fSize) == 0, "size field first");
 

@@ -70,13 +70,25 @@ void CEffectType::DefineStemFormats(int32_t inputFormat, int32_t outputFormat, i
 
 void CEffectType::DefineCreateProcess(DAECreateProcessProc factory) { fFactory = factory; }
 
-CEffectProcess* CEffectType::CreateProcess()
+CEffectProcess* CEffectType::CreateProcess(int32_t* result)
 {
+    int32_t ignored = kDAENoError;
+    int32_t& answer = result != nullptr ? *result : ignored;
+    answer = kDAENoError;
     if (fFactory == nullptr)
         return nullptr;
-    CEffectProcess* process = fFactory();
-    if (process == nullptr)
+    CEffectProcess* process = nullptr;
+    try {
+        process = fFactory();
+    } catch (...) {
+        answer = DAEResultOfCurrentException();
         return nullptr;
+    }
+    if (process == nullptr) {
+        // Factories answer null when memory runs out.
+        answer = kDAEOutOfMemory;
+        return nullptr;
+    }
     try {
         process->fProcessType = fProcessKind;
         process->fNumInputs = ChannelsOfStemFormat(fInputFormat);
@@ -90,7 +102,8 @@ CEffectProcess* CEffectType::CreateProcess()
             process->BuildBuiltInView();
     } catch (...) {
         delete process;
-        throw;
+        answer = DAEResultOfCurrentException();
+        return nullptr;
     }
     return process;
 }

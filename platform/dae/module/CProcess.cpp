@@ -97,15 +97,15 @@ int32_t CProcess::SetChunk(OSType chunkID, SFicPlugInChunk* chunk)
         return kDAEChunkNotFound;
     if (chunk == nullptr)
         return kDAEBadParameter;
-    const int32_t dataSize = chunk->fSize - kFicPlugInChunkHeaderSize;
+    const int64_t dataSize = DAEChunkDataSize(chunk->fSize);
     if (dataSize < 4)
         return kDAEChunkTooSmall;
     const unsigned char* data = chunk->fData;
     int32_t count = ReadBigEndian32(data);
     // Never read past the record, whatever count it claims.
-    const int32_t fitting = (dataSize - 4) / 4;
+    const int64_t fitting = (dataSize - 4) / 4;
     if (count > fitting)
-        count = fitting;
+        count = int32_t(fitting);
     if (count > int32_t(fControls.size()))
         count = int32_t(fControls.size());
     for (int32_t i = 0; i < count; ++i)

@@ -265,6 +265,17 @@ TEST_F(DaeFakeModuleTest, ChunkSizesAndTheLibraryControlChunk)
     EXPECT_EQ(4242, process->ControlValue(kFakeGain));
 }
 
+TEST_F(DaeFakeModuleTest, AChunkTooLongForTheSizeFieldIsRefusedBeforeAnyRecordIsMade)
+{
+    std::unique_ptr<DAEHostProcess> process = OpenAndCreate(0);
+    ASSERT_NE(nullptr, process);
+    const unsigned char data[4] = {};
+    // The data pointer is never read for these: no record could hold them.
+    for (int32_t dataSize : {INT_MAX - 55, INT_MAX})
+        EXPECT_EQ(kDAEBadParameter, process->SetChunk(kDAEControlsChunkID, data, dataSize)) << dataSize;
+    EXPECT_EQ(kDAENoError, process->SetChunk(kDAEControlsChunkID, data, 4));
+}
+
 TEST_F(DaeFakeModuleTest, ViewPortsReachTheBuiltInViewUnlessSuppressed)
 {
     for (bool suppressed : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -179,7 +180,8 @@ TEST_F(DaeProcessTest, ControlChunkNeverReadsPastItsRecord)
         int32_t result;
         size_t restored;
     } cases[] = {{56 + 16, kDAENoError, 3}, {56 + 12, kDAENoError, 2}, {56 + 7, kDAENoError, 0},
-                 {56 + 3, kDAEChunkTooSmall, 0}, {-5, kDAEChunkTooSmall, 0}};
+                 {56 + 3, kDAEChunkTooSmall, 0}, {-5, kDAEChunkTooSmall, 0},
+                 {INT32_MIN + 33, kDAEChunkTooSmall, 0}, {INT32_MIN, kDAEChunkTooSmall, 0}};
     for (const auto& c : cases) {
         TestProcess target;
         chunk->fSize = c.size;
@@ -314,6 +316,40 @@ TEST_F(DaeProcessTest, TypesSetProcessesUpBeforeTheirInitAndBuildTheView)
         EXPECT_EQ(c.kind, process->GetProcessType());
         EXPECT_EQ(c.inputs, process->initSideChainIndex);
         EXPECT_EQ(!c.suppressView, process->HasBuiltInView());
+        delete created;
+    }
+}
+
+CEffectProcess* ThrowLibraryError() { throw CDAEError(-1234); }
+CEffectProcess* ThrowOutOfMemory() { throw std::bad_alloc(); }
+CEffectProcess* ThrowSomethingElse() { throw 7; }
+CEffectProcess* YieldNone() { return nullptr; }
+
+// The host gets a code, never the exception of a process that fails to build.
+TEST_F(DaeProcessTest, AProcessThatFailsToBuildGivesTheHostACode)
+{
+    struct FactoryCase {
+        DAECreateProcessProc factory;
+        int32_t result;
+    };
+    const FactoryCase cases[] = {
+        {ThrowLibraryError, -1234},
+        {ThrowOutOfMemory, kDAEOutOfMemory},
+        {ThrowSomethingElse, kDAECallFailed},
+        {YieldNone, kDAEOutOfMemory},
+        {CreateTestProcess, kDAENoError},
+    };
+    CEffectType* type = new CEffectTypeRTAS(1, 2, 1);
+    group.AddEffectType(type);
+    type->DefineStemFormats(kDAEStemFormatMono, kDAEStemFormatMono, 0);
+    for (const FactoryCase& c : cases) {
+        SCOPED_TRACE(c.result);
+        type->DefineCreateProcess(c.factory);
+        int32_t result = 1;
+        CEffectProcess* created = nullptr;
+        EXPECT_NO_THROW(created = type->CreateProcess(&result));
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.result == kDAENoError, created != nullptr);
         delete created;
     }
 }

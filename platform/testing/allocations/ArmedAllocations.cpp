@@ -1,4 +1,4 @@
-// How the allocations are seen:
+// How the allocations are seen (and, where it can be, made to fail):
 //  - under AddressSanitizer or ThreadSanitizer, through the sanitizer's
 //    allocation hooks (its allocator serves every module);
 //  - on ELF otherwise, through this program's own malloc family, which the
@@ -20,29 +20,39 @@
 
 namespace {
 
-// The calling thread's count while armed, else null. On Windows a TLS slot
-// of the system's: mingw's thread_local allocates on first use, through the
-// very functions being counted.
+// The calling thread's count while armed, else null, and whether its
+// allocations fail. On Windows TLS slots of the system's: mingw's
+// thread_local allocates on first use, through the very functions being
+// counted.
 #ifdef _WIN32
 const DWORD countSlot = TlsAlloc();
-long* armedCount()
+const DWORD failingSlot = TlsAlloc();
+void* slotValue(DWORD slot)
 {
     const DWORD error = GetLastError(); // TlsGetValue clears it
-    auto* count = static_cast<long*>(TlsGetValue(countSlot));
+    void* value = TlsGetValue(slot);
     SetLastError(error);
-    return count;
+    return value;
 }
+long* armedCount() { return static_cast<long*>(slotValue(countSlot)); }
 void arm(long* count) { TlsSetValue(countSlot, count); }
+bool failing() { return slotValue(failingSlot) != nullptr; }
+void setFailing(bool fail) { TlsSetValue(failingSlot, fail ? reinterpret_cast<void*>(1) : nullptr); }
 #else
 thread_local long* armedCountOfThread = nullptr;
+thread_local bool failingOfThread = false;
 long* armedCount() { return armedCountOfThread; }
 void arm(long* count) { armedCountOfThread = count; }
+bool failing() { return failingOfThread; }
+void setFailing(bool fail) { failingOfThread = fail; }
 #endif
 
-void counted()
+// Counts the call; true when it must fail.
+bool counted()
 {
     if (long* count = armedCount())
         ++*count;
+    return failing();
 }
 
 void takeInLoadedModules();
@@ -58,13 +68,16 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 namespace {
 void onMalloc(const volatile void*, std::size_t)
 {
-    counted();
+    (void)counted();
 }
 void onFree(const volatile void*) {}
 
 const bool hooked = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
 
 void takeInLoadedModules() { (void)hooked; }
+
+// The sanitizers' allocators cannot be told to fail.
+constexpr bool canFail = false;
 } // namespace
 
 #elif defined(_WIN32)
@@ -92,23 +105,19 @@ AlignedMalloc realAlignedMalloc = nullptr;
 
 void* __cdecl countedMalloc(std::size_t size)
 {
-    counted();
-    return realMalloc(size);
+    return counted() ? nullptr : realMalloc(size);
 }
 void* __cdecl countedCalloc(std::size_t count, std::size_t size)
 {
-    counted();
-    return realCalloc(count, size);
+    return counted() ? nullptr : realCalloc(count, size);
 }
 void* __cdecl countedRealloc(void* memory, std::size_t size)
 {
-    counted();
-    return realRealloc(memory, size);
+    return counted() ? nullptr : realRealloc(memory, size);
 }
 void* __cdecl countedAlignedMalloc(std::size_t size, std::size_t alignment)
 {
-    counted();
-    return realAlignedMalloc(size, alignment);
+    return counted() ? nullptr : realAlignedMalloc(size, alignment);
 }
 
 struct Replacement {
@@ -175,6 +184,8 @@ void takeInLoadedModules()
 // The program itself from the start, before any counter is armed.
 const bool programTakenIn = (takeInLoadedModules(), true);
 
+constexpr bool canFail = true;
+
 } // namespace
 
 #else
@@ -190,34 +201,28 @@ void __libc_free(void* memory);
 
 COUNTING_ENTRY void* malloc(std::size_t size)
 {
-    counted();
-    return __libc_malloc(size);
+    return counted() ? nullptr : __libc_malloc(size);
 }
 COUNTING_ENTRY void* calloc(std::size_t count, std::size_t size)
 {
-    counted();
-    return __libc_calloc(count, size);
+    return counted() ? nullptr : __libc_calloc(count, size);
 }
 COUNTING_ENTRY void* realloc(void* memory, std::size_t size)
 {
-    counted();
-    return __libc_realloc(memory, size);
+    return counted() ? nullptr : __libc_realloc(memory, size);
 }
 COUNTING_ENTRY void* memalign(std::size_t alignment, std::size_t size)
 {
-    counted();
-    return __libc_memalign(alignment, size);
+    return counted() ? nullptr : __libc_memalign(alignment, size);
 }
 COUNTING_ENTRY int posix_memalign(void** memory, std::size_t alignment, std::size_t size)
 {
-    counted();
-    *memory = __libc_memalign(alignment, size);
+    *memory = counted() ? nullptr : __libc_memalign(alignment, size);
     return *memory != nullptr ? 0 : 12; // ENOMEM
 }
 COUNTING_ENTRY void* aligned_alloc(std::size_t alignment, std::size_t size)
 {
-    counted();
-    return __libc_memalign(alignment, size);
+    return counted() ? nullptr : __libc_memalign(alignment, size);
 }
 COUNTING_ENTRY void free(void* memory)
 {
@@ -227,6 +232,7 @@ COUNTING_ENTRY void free(void* memory)
 
 namespace {
 void takeInLoadedModules() {}
+constexpr bool canFail = true;
 } // namespace
 
 #endif
@@ -247,6 +253,22 @@ ArmedAllocations::~ArmedAllocations()
 long ArmedAllocations::count() const
 {
     return allocations_;
+}
+
+bool FailingAllocations::available()
+{
+    return canFail;
+}
+
+FailingAllocations::FailingAllocations()
+{
+    takeInLoadedModules();
+    setFailing(canFail);
+}
+
+FailingAllocations::~FailingAllocations()
+{
+    setFailing(false);
 }
 
 } // namespace tolvartesting

@@ -1,8 +1,9 @@
-// Counts the heap allocations made on the calling thread while armed,
-// wherever in the process they are made: in this program or in a library
-// it loaded (a module, a core, a helper DLL), through the C library's
-// malloc family or operator new. A program that links this counts; the
-// way it sees the libraries differs by platform (ArmedAllocations.cpp).
+// Counts the heap allocations made on the calling thread while armed, or
+// makes them fail, wherever in the process they are made: in this program
+// or in a library it loaded (a module, a core, a helper DLL), through the C
+// library's malloc family or operator new. A program that links this
+// counts; the way it sees the libraries differs by platform
+// (ArmedAllocations.cpp).
 #pragma once
 
 namespace tolvartesting {
@@ -19,6 +20,19 @@ public:
 
 private:
     long allocations_ = 0;
+};
+
+// Every heap allocation made on the calling thread fails while it lives,
+// wherever it comes from. Not available under the sanitizers, whose
+// allocators cannot be told to fail.
+class FailingAllocations
+{
+public:
+    static bool available();
+    FailingAllocations();
+    ~FailingAllocations();
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
 };
 
 template <typename Call>

@@ -294,6 +294,137 @@ WIN32_API BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 WIN32_API LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WIN32_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
+/* Drawing (GDI). Every device context draws into a bitmap of 32-bit pixels
+ * (0x00RRGGBB, as a 32-bit BI_RGB DIB holds them): a window's DC into a
+ * bitmap of the window's client size that the window keeps, a memory DC
+ * into the bitmap selected into it (at first the 1x1 default bitmap). There
+ * is no clipping beyond the bitmap's edge, but for DrawTextA's own
+ * rectangle. Every font draws one built-in proportional face, 12 pixels a
+ * line, whatever its face and height; from FW_BOLD it strikes twice. Each
+ * text drawn is also recorded on its bitmap with the box it covers, until a
+ * fill or copy covers that box whole (see win32_testing.h). DrawTextA draws
+ * one line, without prefix processing (as with DT_NOPREFIX). An object
+ * selected into a DC cannot be deleted, and a bitmap is selected into one
+ * memory DC at a time, as on Windows. InvalidateRect collects the bounding
+ * box of what it is given; BeginPaint hands it out in rcPaint and
+ * GetUpdateRect answers it. */
+typedef DWORD COLORREF;
+typedef void* HANDLE;
+typedef void* HGDIOBJ;
+typedef struct HBITMAP__* HBITMAP;
+typedef struct HPEN__* HPEN;
+typedef struct HFONT__* HFONT;
+typedef POINT* LPPOINT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+typedef struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; /* negative: the first row in memory is the top one */
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+#define SRCCOPY 0x00CC0020
+
+/* GetStockObject */
+#define NULL_BRUSH 5
+#define NULL_PEN 8
+#define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+
+/* CreatePen */
+#define PS_SOLID 0
+#define PS_NULL 5
+
+/* CreateFontA */
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FF_SWISS 0x20
+
+/* SetBkMode */
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+/* DrawTextA */
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_SINGLELINE 0x00000020
+#define DT_NOCLIP 0x00000100
+#define DT_NOPREFIX 0x00000800
+
+/* WM_PRINTCLIENT: wParam is the DC to draw the client area into. */
+#define WM_PRINTCLIENT 0x0318
+#define PRF_CLIENT 0x00000004
+
+WIN32_API HDC WINAPI GetDC(HWND hWnd);
+WIN32_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+WIN32_API BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+WIN32_API HDC WINAPI CreateCompatibleDC(HDC hdc);
+WIN32_API BOOL WINAPI DeleteDC(HDC hdc);
+WIN32_API HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+WIN32_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                                          HANDLE hSection, DWORD offset);
+WIN32_API HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
+WIN32_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
+WIN32_API HGDIOBJ WINAPI GetStockObject(int i);
+WIN32_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+WIN32_API HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+WIN32_API HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                                   DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                                   DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                                   LPCSTR pszFaceName);
+WIN32_API int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+WIN32_API int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+WIN32_API BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+WIN32_API BOOL WINAPI LineTo(HDC hdc, int x, int y);
+WIN32_API BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt);
+WIN32_API BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
+WIN32_API COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+WIN32_API int WINAPI SetBkMode(HDC hdc, int mode);
+WIN32_API int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+WIN32_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+WIN32_API BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+WIN32_API BOOL WINAPI GdiFlush(void);
+
 #ifdef __cplusplus
 }
 #endif

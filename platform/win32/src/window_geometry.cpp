@@ -39,7 +39,7 @@ PlacementChange applyPlacement(Window& window, int x, int y, int width, int heig
         window.style &= ~WS_VISIBLE;
     bool exposed = change.resized || (flags & SWP_SHOWWINDOW);
     if (exposed && !(flags & SWP_NOREDRAW))
-        window.needsPaint = true;
+        needWholePaint(window);
     return change;
 }
 
@@ -182,7 +182,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
             return TRUE;
         if (show) {
             window->style |= WS_VISIBLE;
-            window->needsPaint = window->needsPaint || !wasVisible;
+            if (!wasVisible)
+                needWholePaint(*window);
         } else {
             window->style &= ~WS_VISIBLE;
         }

@@ -66,7 +66,8 @@ HWND addWindow(const Creation& creation)
     window->instance = creation.instance;
     window->id = reinterpret_cast<LONG_PTR>(creation.menu);
     window->placement = creation.placement;
-    window->needsPaint = (creation.style & WS_VISIBLE) != 0;
+    if (creation.style & WS_VISIBLE)
+        needWholePaint(*window);
     HWND handle = window->handle;
     parent->children.push_back(handle);
     ++windowClass->liveWindows;

@@ -1,30 +1,44 @@
+#include "gdi_objects.h"
 #include "window_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace tolvar::win32;
 
 namespace {
 
-// There is nothing to draw on; every paint cycle hands out this one
-// non-null device context.
-char fakeDeviceContext;
-
-HDC paintContext()
+RECT unionOf(const RECT& a, const RECT& b)
 {
-    return reinterpret_cast<HDC>(&fakeDeviceContext);
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
-// The whole client area stands for the update region. False for a window
-// that is not alive.
-bool markForPaint(HWND handle, bool mark)
+// Adds the part of area within the client to what needs painting; a null
+// area is the whole client. False for a window that is not alive.
+bool markForPaint(HWND handle, bool mark, const RECT* area)
 {
     WindowState& state = windowState();
     std::lock_guard<std::mutex> lock(state.mutex);
     Window* window = liveWindow(state, handle);
-    if (window != nullptr && mark)
+    if (window == nullptr)
+        return false;
+    if (!mark)
+        return true;
+    if (area == nullptr) {
+        needWholePaint(*window);
+        return true;
+    }
+    const RECT part = intersection(*area, clientRectOf(*window));
+    if (!isEmpty(part)) {
         window->needsPaint = true;
-    return window != nullptr;
+        window->updateRect = unionOf(window->updateRect, part);
+    }
+    return true;
 }
 
 // Invisible windows are not painted; their paint waits until they show.
@@ -63,7 +77,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT*, HRGN, UINT flags)
 {
     HWND target = hWnd != nullptr ? hWnd : GetDesktopWindow();
-    bool found = markForPaint(target, (flags & (RDW_INVALIDATE | RDW_INTERNALPAINT)) != 0);
+    bool found = markForPaint(target, (flags & (RDW_INVALIDATE | RDW_INTERNALPAINT)) != 0, nullptr);
     if (found && (flags & RDW_UPDATENOW))
         paintNow(target, found);
     return found ? TRUE : FALSE;
@@ -71,34 +85,60 @@ BOOL WINAPI RedrawWindow(HWND hWnd, const RECT*, HRGN, UINT flags)
 
 // A null window means every window on Windows; nothing is painted here
 // before someone asks, so that is answered TRUE and changes nothing.
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT*, BOOL)
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL)
 {
     if (hWnd == nullptr)
         return TRUE;
-    return markForPaint(hWnd, true) ? TRUE : FALSE;
+    return markForPaint(hWnd, true, lpRect) ? TRUE : FALSE;
 }
 
+// The bounding box of what needs painting, empty when nothing does.
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
+{
+    WindowState& state = windowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    Window* window = liveWindow(state, hWnd);
+    if (window == nullptr)
+        return FALSE;
+    const RECT update = window->needsPaint ? window->updateRect : RECT{};
+    if (lpRect != nullptr)
+        *lpRect = update;
+    return isEmpty(update) ? FALSE : TRUE;
+}
+
+// The DC draws on the window's own picture; rcPaint is what needed painting.
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (lpPaint == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    WindowState& state = windowState();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    Window* window = liveWindow(state, hWnd);
-    if (window == nullptr)
+    RECT update{};
+    {
+        WindowState& state = windowState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        Window* window = liveWindow(state, hWnd);
+        if (window == nullptr)
+            return nullptr;
+        if (window->needsPaint)
+            update = window->updateRect;
+        window->needsPaint = false;
+        window->updateRect = RECT{};
+    }
+    HDC context = openWindowContext(hWnd);
+    if (context == nullptr)
         return nullptr;
-    window->needsPaint = false;
     std::memset(lpPaint, 0, sizeof *lpPaint);
-    lpPaint->hdc = paintContext();
-    lpPaint->rcPaint = clientRectOf(*window);
-    return lpPaint->hdc;
+    lpPaint->hdc = context;
+    lpPaint->rcPaint = update;
+    return context;
 }
 
 // Always non-zero, as on Windows.
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT*)
+BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint)
 {
+    if (lpPaint != nullptr)
+        closeWindowContext(lpPaint->hdc);
     return TRUE;
 }
 

@@ -22,13 +22,14 @@ std::unique_ptr<Window> makeDesktop()
 
 WindowState* makeState()
 {
-    auto* state = new WindowState;
+    // Owned until it is whole: a failed allocation on the way leaks nothing.
+    auto state = std::make_unique<WindowState>();
     std::unique_ptr<Window> desktop = makeDesktop();
     state->desktop = desktop->handle;
     state->windows.emplace(desktop->handle, std::move(desktop));
     state->nextHandle = kDesktopHandle + 0x10;
     state->nextAtom = kFirstClassAtom;
-    return state;
+    return state.release();
 }
 
 } // namespace
@@ -89,6 +90,12 @@ bool visibleInTree(WindowState& state, const Window& window)
         current = found != state.windows.end() ? found->second.get() : nullptr;
     }
     return false;
+}
+
+void needWholePaint(Window& window)
+{
+    window.needsPaint = true;
+    window.updateRect = clientRectOf(window);
 }
 
 } // namespace tolvar::win32

@@ -15,6 +15,8 @@
 
 namespace tolvar::win32 {
 
+class Surface;
+
 constexpr LONG kDesktopWidth = 1920;
 constexpr LONG kDesktopHeight = 1080;
 constexpr ATOM kFirstClassAtom = 0xC000; // where Windows starts the atoms of named classes
@@ -43,6 +45,8 @@ struct Window {
     LONG_PTR userData = 0;
     RECT placement = {}; // relative to the parent
     bool needsPaint = false;
+    RECT updateRect = {}; // what needs painting, in client coordinates
+    std::shared_ptr<Surface> surface; // the window's picture, made by its first DC
     bool destroying = false;
     bool isDesktop = false;
 };
@@ -76,8 +80,11 @@ bool visibleInTree(WindowState& state, const Window& window);
 // side (the caption in top), as AdjustWindowRectEx adds them.
 RECT frameOf(DWORD style);
 
-// The client area in client coordinates: the window less its frame.
+// The client area in client coordinates: the window less its frame. Under
+// the mutex.
 RECT clientRectOf(const Window& window);
+// Under the mutex: the whole client area needs painting.
+void needWholePaint(Window& window);
 
 } // namespace tolvar::win32
 

@@ -1,3 +1,4 @@
+#include "dib_canvas.h"
 #include "window_recorder.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,71 @@ TEST(BeginPaint, ValidatesAndCoversTheClientArea)
     // The subset's own answer; Win32 documents no error code for it.
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 #endif
+}
+
+} // namespace
+
+namespace {
+
+TEST(UpdateRect, InvalidatedBoxesGatherIntoOneThatBeginPaintHandsOut)
+{
+    WindowRecorder recorder;
+    HWND window = recorder.create(nullptr, 0, 0, 200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    UpdateWindow(window);
+    RECT update{1, 1, 1, 1};
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(update.right - update.left, 0);
+    const RECT first{10, 20, 30, 40};
+    const RECT second{50, 5, 60, 25};
+    const RECT outside{300, 300, 400, 400};
+    InvalidateRect(window, &first, FALSE);
+    InvalidateRect(window, &second, FALSE);
+    InvalidateRect(window, &outside, FALSE);
+    ASSERT_TRUE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.top, 5);
+    EXPECT_EQ(update.right, 60);
+    EXPECT_EQ(update.bottom, 40);
+    PAINTSTRUCT paint;
+    ASSERT_NE(BeginPaint(window, &paint), nullptr);
+    EXPECT_EQ(paint.rcPaint.left, 10);
+    EXPECT_EQ(paint.rcPaint.bottom, 40);
+    EndPaint(window, &paint);
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    // The whole client area, inside the window's frame.
+    InvalidateRect(window, nullptr, FALSE);
+    ASSERT_TRUE(GetUpdateRect(window, &update, FALSE));
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_LT(client.right, 200);
+    EXPECT_EQ(update.right, client.right);
+    EXPECT_EQ(update.bottom, client.bottom);
+}
+
+TEST(WindowPicture, WhatAPaintDrawsStaysInTheWindowsPicture)
+{
+    WindowRecorder recorder;
+    HWND window = recorder.create(nullptr, 0, 0, 40, 30, WS_POPUP | WS_VISIBLE); // no frame: all client
+    const int objectsBefore = Win32Testing_GdiObjectCount();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    ASSERT_NE(dc, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    RECT box{5, 5, 15, 10};
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+    EXPECT_EQ(Win32Testing_GdiObjectCount(), objectsBefore) << "EndPaint gives the DC back";
+
+    DibCanvas canvas(40, 30);
+    HDC again = GetDC(window);
+    ASSERT_NE(again, nullptr);
+    BitBlt(canvas.dc(), 0, 0, 40, 30, again, 0, 0, SRCCOPY);
+    EXPECT_EQ(ReleaseDC(window, again), 1);
+    EXPECT_EQ(canvas.count(RECT{0, 0, 40, 30}, pixelFor(RGB(10, 20, 30))), 10 * 5);
+    EXPECT_EQ(canvas.pixel(5, 5), pixelFor(RGB(10, 20, 30)));
+    DestroyWindow(window);
+    EXPECT_EQ(GetDC(window), nullptr);
 }
 
 } // namespace

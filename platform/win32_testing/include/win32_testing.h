@@ -40,6 +40,15 @@ WIN32_API LPCSTR Win32Testing_GetWindowText(HWND window);
  * WS_VISIBLE follows ShowWindow). */
 WIN32_API DWORD Win32Testing_GetStyle(HWND window);
 
+/* The texts legible on the bitmap a DC draws into (see DrawTextA in
+ * windows.h), in the order they were drawn, and the box of each; -1 for a DC
+ * that does not exist. A text is valid until the next drawing on that bitmap. */
+WIN32_API int Win32Testing_GetTextCount(HDC dc);
+WIN32_API LPCSTR Win32Testing_GetText(HDC dc, int index, RECT* box);
+/* GDI objects and device contexts alive in the process, stock objects not
+ * counted. */
+WIN32_API int Win32Testing_GdiObjectCount(void);
+
 #ifdef __cplusplus
 }
 #endif

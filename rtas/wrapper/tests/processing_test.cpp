@@ -97,7 +97,7 @@ TEST_F(Processing, ChunkWorkLeavesTheCoreAndTheOutputsAlone)
     Buffers io;
 
     wrapper->chunkWork.store(1);
-    wrapper->ProcessCore(io.channels, io.channels, kFrames);
+    EXPECT_FALSE(wrapper->ProcessCore(io.channels, io.channels, kFrames));
     EXPECT_TRUE(probe::callsOf(Probe()).empty());
     EXPECT_EQ(io.left[0], 1.0f);
     EXPECT_EQ(io.right[3], 8.0f);
@@ -105,11 +105,25 @@ TEST_F(Processing, ChunkWorkLeavesTheCoreAndTheOutputsAlone)
 
     wrapper->QueueMidiEvent(0x80, 1, 0, 0, 1);
     wrapper->chunkWork.store(0);
-    wrapper->ProcessCore(io.channels, io.channels, kFrames);
+    EXPECT_TRUE(wrapper->ProcessCore(io.channels, io.channels, kFrames));
     const auto calls = AudioSideCalls(Probe());
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].numEvents, 2);
     EXPECT_EQ(io.left[0], 0.0f);
+}
+
+TEST_F(Processing, ACoreWithoutProcessReplacingMakesNoOutputs)
+{
+    auto wrapper = LoadedWrapper(probe::Shape{});
+    wrapper->coreProcessReplacing = nullptr;
+    wrapper->QueueMidiEvent(0x90, 1, 2, 3, 0);
+    probe::clearCalls(Probe());
+    Buffers io;
+    EXPECT_FALSE(wrapper->ProcessCore(io.channels, io.channels, kFrames));
+    const auto calls = AudioSideCalls(Probe());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].opcode, effProcessEvents);
+    EXPECT_EQ(io.left[1], 2.0f);
 }
 
 TEST_F(Processing, WithoutACoreNothingIsCalledAndEventsWait)
@@ -117,7 +131,7 @@ TEST_F(Processing, WithoutACoreNothingIsCalledAndEventsWait)
     CPluginWrapper wrapper(nullptr);
     wrapper.QueueMidiEvent(0x90, 1, 2, 3, 0);
     Buffers io;
-    wrapper.ProcessCore(io.channels, io.channels, kFrames);
+    EXPECT_FALSE(wrapper.ProcessCore(io.channels, io.channels, kFrames));
     EXPECT_EQ(io.left[1], 2.0f);
     EXPECT_EQ(wrapper.fillEvents->numEvents, 1);
 }

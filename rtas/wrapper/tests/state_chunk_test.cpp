@@ -337,20 +337,22 @@ TEST_F(StateChunk, CountsCallingForMoreBytesReadOnlyInsideTheBlock)
     }
 }
 
-TEST_F(StateChunk, ACoreChunkBlockIntoAParameterCoreReadsOnlyInsideIt)
+// A core's own chunk means nothing to a core that takes none: read as
+// counts it would set garbage and select the tag as a program.
+TEST_F(StateChunk, ACoreChunkBlockIntoAParameterCoreIsIgnored)
 {
     auto wrapper = LoadedWrapper(ParameterCore(3, 3));
     Bytes block(108, 0);
-    csb::writeInt32(block.data(), 1);      // read as one parameter
+    csb::writeInt32(block.data(), 1);      // would be read as one parameter
     csb::writeInt32(block.data() + 4, 1000); // and a thousand programs
     csb::writeInt32(block.data() + 100, csb::coreChunkFormTag);
     csb::writeInt32(block.data() + 104, csb::coreChunkFormTag);
     probe::clearCalls(Probe());
+    wrapper->currentProgram.store(2);
     wrapper->SetChunk(block.data(), 108);
-    // (108 - 16) / 68: one record lies inside.
-    EXPECT_EQ(ProgramSelections(), (std::vector<VstIntPtr>{0, csb::coreChunkFormTag}));
-    const std::vector<VstInt32> opcodes = Opcodes();
-    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), effSetChunk), 0);
+    EXPECT_TRUE(probe::callsOf(Probe()).empty());
+    EXPECT_EQ(wrapper->currentProgram.load(), 2);
+    EXPECT_EQ(wrapper->chunkWork.load(), 0);
 }
 
 TEST_F(StateChunk, ProgramNamesReachTheCoreTerminatedWithin64Bytes)

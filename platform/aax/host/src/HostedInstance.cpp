@@ -196,6 +196,14 @@ AAX_Result HostedInstance::stringFromValue(const std::string& id, double normali
     return result;
 }
 
+AAX_Result HostedInstance::valueFromString(const std::string& id, const std::string& text,
+                                           double* normalizedValue) const
+{
+    if (parameters_ == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    return parameters_->GetParameterValueFromString(id.c_str(), normalizedValue, text.c_str());
+}
+
 AAX_Result HostedInstance::setBypass(bool on)
 {
     const std::string id = masterBypassID();
@@ -219,7 +227,9 @@ void HostedInstance::process(float* const* inputs, float* const* outputs, std::i
         return;
     prepareBlock(inputs, outputs, frames);
     void* const contexts[1] = {fields_.data()};
+    context_.beginBlock();
     component_.processProcs().front().proc(contexts, contexts + 1);
+    context_.endBlock();
 }
 
 void HostedInstance::processTogether(const std::vector<HostedInstance*>& instances,
@@ -235,7 +245,11 @@ void HostedInstance::processTogether(const std::vector<HostedInstance*>& instanc
     }
     if (count == 0 || instances.front()->component_.processProcs().empty())
         return;
+    for (std::size_t i = 0; i < count; ++i)
+        instances[i]->context_.beginBlock();
     instances.front()->component_.processProcs().front().proc(contexts.data(), contexts.data() + count);
+    for (std::size_t i = 0; i < count; ++i)
+        instances[i]->context_.endBlock();
 }
 
 std::int32_t HostedInstance::bypassWord() const

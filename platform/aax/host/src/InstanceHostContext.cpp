@@ -69,10 +69,21 @@ AAX_Result InstanceHostContext::PostPacket(AAX_CFieldIndex field, const void* da
 {
     if (data == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    for (const Port& port : ports_)
+    for (Port& port : ports_)
         if (port.field == field)
         {
-            std::memcpy(port.storage, data, std::min(size, port.size));
+            const std::uint32_t copied = std::min(size, port.size);
+            {
+                const std::lock_guard<std::mutex> hold(portLock_);
+                if (rendering_)
+                {
+                    port.pending.assign(static_cast<const std::uint8_t*>(data),
+                                        static_cast<const std::uint8_t*>(data) + copied);
+                    port.waiting = true;
+                }
+                else
+                    std::memcpy(port.storage, data, copied);
+            }
             std::int32_t word = 0;
             std::memcpy(&word, data, std::min<std::uint32_t>(size, sizeof word));
             packets_.push_back(PostedPacket{field, word, size});
@@ -89,7 +100,25 @@ AAX_Result InstanceHostContext::PostCurrentValue(AAX_CParamID parameterID, doubl
 
 void InstanceHostContext::attachPort(AAX_CFieldIndex field, void* storage, std::uint32_t size)
 {
-    ports_.push_back(Port{field, storage, size});
+    ports_.push_back(Port{field, storage, size, {}, false});
+}
+
+void InstanceHostContext::beginBlock()
+{
+    const std::lock_guard<std::mutex> hold(portLock_);
+    rendering_ = true;
+    for (Port& port : ports_)
+        if (port.waiting)
+        {
+            std::memcpy(port.storage, port.pending.data(), port.pending.size());
+            port.waiting = false;
+        }
+}
+
+void InstanceHostContext::endBlock()
+{
+    const std::lock_guard<std::mutex> hold(portLock_);
+    rendering_ = false;
 }
 
 } // namespace aaxhost

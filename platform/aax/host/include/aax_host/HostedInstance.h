@@ -62,6 +62,9 @@ public:
     AAX_Result valueString(const std::string& id, std::int32_t maxLength, std::string* text) const;
     AAX_Result stringFromValue(const std::string& id, double normalizedValue, std::int32_t maxLength,
                                std::string* text) const;
+    // The normalized value of a text typed for the parameter, as the
+    // parameter's display reads it.
+    AAX_Result valueFromString(const std::string& id, const std::string& text, double* normalizedValue) const;
     // Sets the master bypass parameter: 1 on, 0 off.
     AAX_Result setBypass(bool on);
 

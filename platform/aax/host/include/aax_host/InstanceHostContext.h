@@ -10,6 +10,7 @@
 #include "aax_host/HostTransport.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     // Storage of a data-in port: posted packets are copied there, up to its
     // size. Packets for a field without storage are refused.
     void attachPort(AAX_CFieldIndex field, void* storage, std::uint32_t size);
+    // Around each call of the process procedure, on the audio thread. As a
+    // host does, a packet posted while a block renders reaches the port at
+    // the start of the next block; between blocks it lands at once.
+    void beginBlock();
+    void endBlock();
     void setEffectParameters(IACFUnknown* parameters) { effectParameters_ = parameters; }
 
     TransportState& transport() { return transport_.state; }
@@ -68,6 +74,8 @@ private:
         AAX_CFieldIndex field;
         void* storage;
         std::uint32_t size;
+        std::vector<std::uint8_t> pending; // the last packet posted while a block rendered
+        bool waiting = false;
     };
 
     AAX_CSampleRate sampleRate_;
@@ -77,6 +85,8 @@ private:
     HostTransport transport_;
     IACFUnknown* effectParameters_ = nullptr;
     std::vector<Port> ports_;
+    std::mutex portLock_; // the ports' storage and pending packets; never held across a module call
+    bool rendering_ = false;
     std::vector<std::int32_t> latencyReports_;
     std::vector<PostedPacket> packets_;
     std::vector<PostedValue> postedValues_;

@@ -37,7 +37,7 @@ struct ProcessProcRecord
     bool askedForProcID = false;
 };
 
-class RecordingComponentDescriptor : public AAX_IComponentDescriptor
+class RecordingComponentDescriptor final : public AAX_IComponentDescriptor
 {
 public:
     explicit RecordingComponentDescriptor(DescriptionLog* log) : log_(log) {}

@@ -24,7 +24,7 @@ struct ProcPtrRecord
     AAX_CProcPtrID procID;
 };
 
-class RecordingEffectDescriptor : public AAX_IEffectDescriptor
+class RecordingEffectDescriptor final : public AAX_IEffectDescriptor
 {
 public:
     explicit RecordingEffectDescriptor(DescriptionLog* log) : log_(log) {}

@@ -14,7 +14,7 @@ struct PropertyRecord
     AAX_CPropertyValue value;
 };
 
-class RecordingPropertyMap : public AAX_IPropertyMap
+class RecordingPropertyMap final : public AAX_IPropertyMap
 {
 public:
     explicit RecordingPropertyMap(DescriptionLog* log) : log_(log) {}

@@ -1,5 +1,7 @@
 #include "WavFile.h"
 
+#include "HostLimits.h"
+
 #include <sndfile.h>
 
 namespace tolvarhost {
@@ -17,6 +19,14 @@ bool readWav(const std::string& path, Audio* audio, std::string* error)
     {
         sf_close(file);
         *error = path + " holds no audio channels";
+        return false;
+    }
+    if (info.channels > kMaxWavChannels || static_cast<std::uint64_t>(info.frames) > kMaxRenderFrames)
+    {
+        sf_close(file);
+        *error = path + " holds " + std::to_string(info.frames) + " frames of " + std::to_string(info.channels) +
+                 " channel(s), more than the host holds (" + std::to_string(kMaxRenderFrames) + " frames of up to " +
+                 std::to_string(kMaxWavChannels) + " channels)";
         return false;
     }
     std::vector<float> interleaved(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));

@@ -27,9 +27,8 @@ const char* testSignalNames()
     return "noise, sweep, sine, impulse";
 }
 
-bool makeTestSignal(const std::string& name, int channels, int sampleRate, double seconds, Audio* audio)
+bool makeTestSignal(const std::string& name, int channels, int sampleRate, std::size_t frames, Audio* audio)
 {
-    const auto frames = static_cast<std::size_t>(seconds * sampleRate);
     std::vector<float> signal(frames, 0.0f);
     if (name == "noise")
     {

@@ -9,6 +9,7 @@
 namespace tolvarhost {
 
 const char* testSignalNames();
-bool makeTestSignal(const std::string& name, int channels, int sampleRate, double seconds, Audio* audio);
+// False for a name that is none of these.
+bool makeTestSignal(const std::string& name, int channels, int sampleRate, std::size_t frames, Audio* audio);
 
 } // namespace tolvarhost
