@@ -19,7 +19,7 @@ extern "C" {
  * answered with what the observer returns (IDOK for 0). A null observer
  * restores the default: the box goes to the standard error stream.
  * Real Win32: a box is modal and waits for its user, so the observer is a
- * CBT hook on the thread that sets it and sees that thread's boxes; the type
+ * hook on the thread that sets it and sees the boxes that thread shows; the type
  * it is given is what the box shows of its type (buttons and icon), and the
  * default without an observer is a box that waits. */
 typedef int (*Win32MessageBoxObserver)(void* context, HWND owner, LPCSTR text, LPCSTR caption, UINT type);

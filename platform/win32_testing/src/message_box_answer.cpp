@@ -1,11 +1,18 @@
 // The message box observer over real Win32. MessageBoxA is modal: it shows
 // a dialog and waits in its own message loop until a button is pressed. A
-// CBT hook on the thread sees the dialog at its activation, reads what it
-// shows and posts the observer's answer as the press of that button, which
-// the box's own loop takes once the box stands, so that MessageBoxA returns
-// that answer as if the user had pressed it. (Ending the dialog inside the
-// activation itself made Wine show the box a second time, without its
-// buttons, when the machine was busy.)
+// hook on the thread's window procedure calls sees the box's dialog return
+// from WM_INITDIALOG, when it shows its text, buttons and icon, reads them
+// and posts the observer's answer as the press of that button, which the
+// box's own loop takes, so that MessageBoxA returns that answer as if the
+// user had pressed it.
+// Not activation (a CBT hook's HCBT_ACTIVATE): under Wine every program of
+// a prefix shares one desktop, and with several test programs at once the
+// thread that activates a box is often another program's (destroying its
+// last window activates whatever window comes next, a box of another
+// program too). The box's own thread then never saw it, and the box waited
+// for ever; the other program's hook answered it with its own answer, or
+// with an observer whose context had gone, writing into freed memory.
+// WM_INITDIALOG reaches only the thread that creates the box.
 #include <win32_testing.h>
 
 #include <string>
@@ -18,7 +25,6 @@ struct Observer {
     Win32MessageBoxObserver observer = nullptr;
     void* context = nullptr;
     HHOOK hook = nullptr;
-    HWND answered = nullptr; // a box is answered once, however often activated
 };
 
 thread_local Observer observerOfThread;
@@ -80,25 +86,19 @@ UINT typeShown(HWND box)
     return buttonsShown(box) | search.icon;
 }
 
-LRESULT CALLBACK watchActivations(int code, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK watchDialogs(int code, WPARAM wParam, LPARAM lParam)
 {
     Observer& state = observerOfThread;
-    HWND window = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && state.observer != nullptr && window != state.answered && isMessageBox(window)) {
-        // A second dialog while the answered box still stands is that same
-        // box again (Wine, on a busy machine): pressed too, seen once.
-        const bool again = state.answered != nullptr && IsWindow(state.answered);
-        state.answered = window;
-        if (again) {
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            return CallNextHookEx(state.hook, code, wParam, lParam);
-        }
-        const std::string text = textOf(GetDlgItem(window, kMessageTextId));
-        const std::string caption = textOf(window);
-        const int answer = state.observer(state.context, GetWindow(window, GW_OWNER), text.c_str(), caption.c_str(),
-                                          typeShown(window));
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && state.observer != nullptr &&
+        GetWindowThreadProcessId(call->hwnd, nullptr) == GetCurrentThreadId() && isMessageBox(call->hwnd)) {
+        HWND box = call->hwnd;
+        const std::string text = textOf(GetDlgItem(box, kMessageTextId));
+        const std::string caption = textOf(box);
+        const int answer =
+            state.observer(state.context, GetWindow(box, GW_OWNER), text.c_str(), caption.c_str(), typeShown(box));
         const int pressed = answer != 0 ? answer : IDOK;
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), 0);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), 0);
     }
     return CallNextHookEx(state.hook, code, wParam, lParam);
 }
@@ -109,12 +109,11 @@ extern "C" void Win32Testing_SetMessageBoxObserver(Win32MessageBoxObserver obser
 {
     Observer& state = observerOfThread;
     if (observer != nullptr && state.hook == nullptr)
-        state.hook = SetWindowsHookExA(WH_CBT, watchActivations, nullptr, GetCurrentThreadId());
+        state.hook = SetWindowsHookExA(WH_CALLWNDPROCRET, watchDialogs, nullptr, GetCurrentThreadId());
     if (observer == nullptr && state.hook != nullptr) {
         UnhookWindowsHookEx(state.hook);
         state.hook = nullptr;
     }
     state.observer = observer;
     state.context = context;
-    state.answered = nullptr;
 }
