@@ -325,7 +325,11 @@ TEST_F(CommandLineTest, StateFilesTheModuleDoesNotTakeAreErrors)
     };
     const Case cases[] = {
         {"--core-state", file("folder"), "is a folder, not a core state file"},
+#ifndef _WIN32
+        // Windows' files that are neither regular files nor folders are its
+        // devices, which std::filesystem there takes for absent names.
         {"--core-state", "/dev/null", "is not a regular file"},
+#endif
         {"--core-state", file("absent.block"), "no such file"},
         {"--core-state", file("huge.block"), "holds 67108865 bytes, more than a core state file can"},
         {"--core-state", file("empty.block"), "holds 0 bytes; a core state block has at least 12"},

@@ -58,7 +58,7 @@ protected:
     {
         ModuleTest::SetUp();
         if (!FailingAllocations::available())
-            GTEST_SKIP() << "allocations cannot be made to fail under AddressSanitizer";
+            GTEST_SKIP() << "allocations cannot be made to fail in this tree (ArmedAllocations.h says why)";
         probe::nextShape().numParams = 3;
         probe::nextShape().numPrograms = 2;
         // A unit long enough that no text with it fits a string's own room.

@@ -6,8 +6,10 @@
 #ifdef _WIN32
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstring>
+#include <vector>
 
 namespace tolvartesting {
 
@@ -58,6 +60,27 @@ inline void* replaceImport(HMODULE module, const char* name, void* replacement)
         writeImportSlot(slot, replacement);
     });
     return before;
+}
+
+// The modules loaded in the process that are not the system's (those in
+// Windows' own folder): the program and the DLLs of the build.
+inline std::vector<HMODULE> ownModules()
+{
+    HMODULE modules[1024];
+    DWORD bytes = 0;
+    if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+        return {};
+    char system[MAX_PATH] = {};
+    const UINT systemLength = GetWindowsDirectoryA(system, MAX_PATH);
+    std::vector<HMODULE> own;
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 1024; ++i)
+    {
+        char path[MAX_PATH] = {};
+        GetModuleFileNameA(modules[i], path, MAX_PATH);
+        if (systemLength == 0 || _strnicmp(path, system, systemLength) != 0)
+            own.push_back(modules[i]);
+    }
+    return own;
 }
 
 } // namespace tolvartesting

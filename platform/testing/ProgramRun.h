@@ -70,6 +70,10 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
         DWORD got = 0;
         while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
             run.output.append(buffer, got);
+        // Its text streams end lines in CR LF there; the tests read lines.
+        std::string::size_type at = 0;
+        while ((at = run.output.find("\r\n", at)) != std::string::npos)
+            run.output.erase(at, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         if (GetExitCodeProcess(process.hProcess, &code))

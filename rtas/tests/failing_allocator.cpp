@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+#include "ImportTable.h"
+#include "WindowsPath.h"
+
+#include <cstring>
+#endif
+
 namespace failingAllocator {
 namespace {
 
@@ -16,12 +23,51 @@ bool NextAllocationFails()
     return gArmed.load() && gAllowed.fetch_sub(1) == 0;
 }
 
+#ifdef _WIN32
+// Each DLL carries its own C++ runtime there, whose operator new the
+// program's does not replace. A library named by FailInLibrary gets its
+// malloc import pointed here instead, which fails in the same turn: its
+// operator new allocates through it (and so does its C code).
+using Malloc = void* (__cdecl*)(std::size_t);
+Malloc gRealMalloc = nullptr;
+
+void* __cdecl FailingMalloc(std::size_t size)
+{
+    return NextAllocationFails() ? nullptr : gRealMalloc(size);
+}
+
+void TakeIn(HMODULE library)
+{
+    void* const failing = reinterpret_cast<void*>(&FailingMalloc);
+    tolvartesting::forEachImportSlot(library, [failing](const char* name, void** slot) {
+        if (std::strcmp(name, "malloc") != 0 || *slot == failing)
+            return;
+        if (gRealMalloc == nullptr)
+            gRealMalloc = reinterpret_cast<Malloc>(*slot);
+        tolvartesting::writeImportSlot(slot, failing);
+    });
+}
+#endif
+
 } // namespace
 
 void Arm(long allowed)
 {
     gAllowed.store(allowed);
     gArmed.store(true);
+}
+
+bool FailInLibrary(const std::string& path)
+{
+#ifdef _WIN32
+    HMODULE library = GetModuleHandleA(tolvartesting::windowsPathOf(path).c_str());
+    if (library == nullptr)
+        return false;
+    TakeIn(library);
+#else
+    (void)path;
+#endif
+    return true;
 }
 
 void Disarm()

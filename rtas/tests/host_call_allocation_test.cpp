@@ -114,6 +114,8 @@ protected:
         ModuleTest::SetUp();
         if (!failingAllocator::FailuresCanBeInjected())
             GTEST_SKIP() << "the allocator is not ours";
+        // The module's own allocations fail, not only the host's.
+        ASSERT_TRUE(failingAllocator::FailInLibrary(WRAPPER_MODULE_PATH));
     }
 
     // A core with an editor, programs and both kinds of parameter.

@@ -93,15 +93,4 @@ EditorView viewOf(HWND editor)
     return view;
 }
 
-int gdiObjectsInUse()
-{
-#ifdef _WIN32
-    // A process with windows always holds some; Wine answers 0, counting none.
-    const DWORD objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    return objects > 0 ? static_cast<int>(objects) : -1;
-#else
-    return Win32Testing_GdiObjectCount();
-#endif
-}
-
 } // namespace eqtest

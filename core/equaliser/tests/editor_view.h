@@ -4,6 +4,8 @@
 // the same tests read both.
 #pragma once
 
+#include "GdiObjects.h"
+
 #include <editor_layout.h>
 #include <picture.h>
 
@@ -45,8 +47,6 @@ constexpr std::uint32_t pixelOf(COLORREF colour)
            GetBValue(colour);
 }
 
-// GDI objects and DCs the process holds, to see that painting leaks none;
-// -1 where the system does not count them.
-int gdiObjectsInUse();
+using tolvartesting::gdiObjectsInUse;
 
 } // namespace eqtest

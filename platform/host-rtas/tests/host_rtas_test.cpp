@@ -172,7 +172,11 @@ TEST_F(HostRtasTest, FailuresAreToldAndExitNonZero)
         {{"--type", "0", "--in", file("mono48.wav"), "--rate", "44100"}, "runs at 48000 Hz, not at the --rate 44100"},
         {{"--type", "0", "--in", file("absent.wav")}, "cannot read the audio file"},
         {{"--load", file("folder")}, "is a folder, not a state file"},
+#ifndef _WIN32
+        // Windows' files that are neither regular files nor folders are its
+        // devices, which std::filesystem there takes for absent names.
         {{"--load", "/dev/null"}, "is not a regular file"},
+#endif
         {{"--load", file("absent.block")}, "no such file"},
         {{"--load", file("huge.block")}, "holds 67108865 bytes, more than a state file can"},
         {{"--load", file("empty.block")}, "holds 0 bytes; a core state block has at least 12"},

@@ -1,4 +1,4 @@
-// How the allocations are seen (and, where it can be, made to fail):
+// How the allocations are seen (and made to fail where that can be):
 //  - under AddressSanitizer or ThreadSanitizer, through the sanitizer's
 //    allocation hooks (its allocator serves every module);
 //  - on ELF otherwise, through this program's own malloc family, which the
@@ -84,8 +84,6 @@ constexpr bool canFail = false;
 
 #include "ImportTable.h"
 
-#include <psapi.h>
-
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -149,15 +147,6 @@ void rewriteImports(HMODULE module)
     });
 }
 
-bool isSystemModule(HMODULE module)
-{
-    char path[MAX_PATH] = {};
-    char system[MAX_PATH] = {};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    const UINT length = GetWindowsDirectoryA(system, MAX_PATH);
-    return length > 0 && _strnicmp(path, system, length) == 0;
-}
-
 std::mutex& modulesMutex()
 {
     static std::mutex mutex;
@@ -168,23 +157,23 @@ void takeInLoadedModules()
 {
     std::lock_guard<std::mutex> lock(modulesMutex());
     static std::set<HMODULE> done;
-    HMODULE modules[1024];
-    DWORD bytes = 0;
-    if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
-        return;
-    for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 1024; ++i)
+    for (HMODULE module : tolvartesting::ownModules())
     {
-        if (done.count(modules[i]) != 0 || isSystemModule(modules[i]))
-            continue;
-        rewriteImports(modules[i]);
-        done.insert(modules[i]);
+        if (done.insert(module).second)
+            rewriteImports(module);
     }
 }
 
 // The program itself from the start, before any counter is armed.
 const bool programTakenIn = (takeInLoadedModules(), true);
 
-constexpr bool canFail = true;
+// Failing them is not offered here: with every allocation failing, the
+// first exception that a module of mingw's C++ runtime throws finds no
+// memory and falls back to the runtime's emergency pool, whose lock is a
+// winpthreads mutex made on first use, from the heap; that fails, and so
+// does the exception reporting it, which again goes to the pool, until the
+// stack is gone. Only a test that makes every allocation fail meets it.
+constexpr bool canFail = false;
 
 } // namespace
 

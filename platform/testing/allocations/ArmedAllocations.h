@@ -24,7 +24,8 @@ private:
 
 // Every heap allocation made on the calling thread fails while it lives,
 // wherever it comes from. Not available under the sanitizers, whose
-// allocators cannot be told to fail.
+// allocators cannot be told to fail, nor on Windows, where mingw's C++
+// runtime cannot throw once nothing can be allocated (ArmedAllocations.cpp).
 class FailingAllocations
 {
 public:

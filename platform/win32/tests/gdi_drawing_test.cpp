@@ -1,9 +1,10 @@
 // What GDI's drawing calls put into a bitmap, read back from a DIB section.
 #include "dib_canvas.h"
 
-#include <win32_testing.h>
-
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <win32_testing.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -31,22 +32,6 @@ private:
     HGDIOBJ object_;
     HGDIOBJ previous_;
 };
-
-struct Text {
-    std::string text;
-    RECT box;
-};
-
-std::vector<Text> textsOn(HDC dc)
-{
-    std::vector<Text> texts;
-    for (int i = 0; i < Win32Testing_GetTextCount(dc); ++i) {
-        RECT box{};
-        const char* text = Win32Testing_GetText(dc, i, &box);
-        texts.push_back({text, box});
-    }
-    return texts;
-}
 
 TEST(GdiDrawing, FillRectCoversItsBoxWithoutRightAndBottomEdges)
 {
@@ -171,7 +156,10 @@ TEST(GdiDrawing, BitBltCopiesABoxAndKeepsToBothBitmaps)
     EXPECT_EQ(target.pixel(0, 0), pixelFor(kBlue));
     EXPECT_EQ(target.pixel(2, 2), pixelFor(kRed));
     EXPECT_EQ(target.pixel(3, 3), 0u);
+#ifndef _WIN32
+    // The subset copies only; real GDI has every raster operation.
     EXPECT_FALSE(BitBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 0x00EE0086));
+#endif
 }
 
 TEST(GdiDrawing, BitBltWithinOneBitmapMovesOverlappingPixels)
@@ -182,6 +170,43 @@ TEST(GdiDrawing, BitBltWithinOneBitmapMovesOverlappingPixels)
     BitBlt(canvas.dc(), 2, 0, 5, 1, canvas.dc(), 0, 0, SRCCOPY);
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(canvas.pixel(x + 2, 0), static_cast<uint32_t>(x + 1)) << x;
+}
+
+TEST(GdiText, DrawsInTheTextColourAndOnlyAnOpaqueBackgroundIsFilled)
+{
+    DibCanvas canvas(60, 20);
+    canvas.fill(RECT{0, 0, 60, 20}, kBlue);
+    SetTextColor(canvas.dc(), kRed);
+    RECT area{0, 0, 60, 20};
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    DrawTextA(canvas.dc(), "Hi", -1, &area, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_GT(canvas.count(area, pixelFor(kRed)), 0);
+    EXPECT_EQ(canvas.count(area, pixelFor(kWhite)), 0);
+    SetBkMode(canvas.dc(), OPAQUE); // a DC starts opaque, on white
+    RECT right{30, 0, 60, 20};
+    DrawTextA(canvas.dc(), "Hi", -1, &right, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_GT(canvas.count(right, pixelFor(kWhite)), 0);
+}
+
+#ifndef _WIN32
+// The subset's own text: one small bitmap face whatever font is asked for,
+// and a record of each text drawn that its test hooks read. Real GDI draws
+// in real faces and keeps no such record; the editor's tests read its texts
+// from a metafile there.
+struct Text {
+    std::string text;
+    RECT box;
+};
+
+std::vector<Text> textsOn(HDC dc)
+{
+    std::vector<Text> texts;
+    for (int i = 0; i < Win32Testing_GetTextCount(dc); ++i) {
+        RECT box{};
+        const char* text = Win32Testing_GetText(dc, i, &box);
+        texts.push_back({text, box});
+    }
+    return texts;
 }
 
 struct TextPlacement {
@@ -224,22 +249,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawTextPlacement, testing::ValuesIn(kTextPlacem
                          [](const testing::TestParamInfo<TextPlacement>& info) {
                              return std::string(info.param.name);
                          });
-
-TEST(GdiText, DrawsInTheTextColourAndOnlyAnOpaqueBackgroundIsFilled)
-{
-    DibCanvas canvas(60, 20);
-    canvas.fill(RECT{0, 0, 60, 20}, kBlue);
-    SetTextColor(canvas.dc(), kRed);
-    RECT area{0, 0, 60, 20};
-    SetBkMode(canvas.dc(), TRANSPARENT);
-    DrawTextA(canvas.dc(), "Hi", -1, &area, DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_GT(canvas.count(area, pixelFor(kRed)), 0);
-    EXPECT_EQ(canvas.count(area, pixelFor(kWhite)), 0);
-    SetBkMode(canvas.dc(), OPAQUE); // a DC starts opaque, on white
-    RECT right{30, 0, 60, 20};
-    DrawTextA(canvas.dc(), "Hi", -1, &right, DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_GT(canvas.count(right, pixelFor(kWhite)), 0);
-}
 
 TEST(GdiText, IsCutToItsRectangleUnlessToldNot)
 {
@@ -319,5 +328,7 @@ TEST(GdiText, BitBltCarriesTheTextsItCopiesWhole)
     EXPECT_EQ(texts[0].text, "moved");
     EXPECT_EQ(texts[0].box.top, 5);
 }
+
+#endif
 
 } // namespace

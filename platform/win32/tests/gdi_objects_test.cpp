@@ -1,14 +1,15 @@
 // GDI objects and DCs: their lifetimes and the rules of selection that
 // Windows enforces.
+#include "GdiObjects.h"
 #include "dib_canvas.h"
-
-#include <win32_testing.h>
 
 #include <gtest/gtest.h>
 
 using namespace win32_test;
 
 namespace {
+
+using tolvartesting::gdiObjectsInUse;
 
 BITMAPINFO dibInfo(LONG width, LONG height, WORD bits = 32)
 {
@@ -24,7 +25,7 @@ BITMAPINFO dibInfo(LONG width, LONG height, WORD bits = 32)
 
 TEST(GdiObjects, AnObjectSelectedIntoADcCannotBeDeleted)
 {
-    const int before = Win32Testing_GdiObjectCount();
+    const int before = gdiObjectsInUse();
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
@@ -33,25 +34,33 @@ TEST(GdiObjects, AnObjectSelectedIntoADcCannotBeDeleted)
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(bitmap)}) {
         HGDIOBJ previous = SelectObject(dc, object);
         ASSERT_NE(previous, nullptr);
+#ifndef _WIN32
+        // Windows refuses, as the subset does; Wine deletes the object once
+        // it is no longer selected, and answers TRUE.
         EXPECT_FALSE(DeleteObject(object)) << "still selected";
+#endif
         EXPECT_EQ(SelectObject(dc, previous), object) << "the answer is what the DC held";
         EXPECT_TRUE(DeleteObject(object));
         EXPECT_FALSE(DeleteObject(object)) << "already gone";
     }
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_FALSE(DeleteDC(dc));
-    EXPECT_EQ(Win32Testing_GdiObjectCount(), before);
+    if (before >= 0) {
+        EXPECT_EQ(gdiObjectsInUse(), before);
+    }
 }
 
 TEST(GdiObjects, DeletingTheDcReleasesWhatIsSelectedIntoIt)
 {
-    const int before = Win32Testing_GdiObjectCount();
+    const int before = gdiObjectsInUse();
     HDC dc = CreateCompatibleDC(nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     SelectObject(dc, brush);
     ASSERT_TRUE(DeleteDC(dc));
     EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_EQ(Win32Testing_GdiObjectCount(), before);
+    if (before >= 0) {
+        EXPECT_EQ(gdiObjectsInUse(), before);
+    }
 }
 
 TEST(GdiObjects, ABitmapGoesIntoOneMemoryDcAtATime)
@@ -95,9 +104,12 @@ TEST(GdiObjects, UnknownHandlesAreRefused)
     HDC dc = CreateCompatibleDC(nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
     DeleteObject(brush);
-    RECT box{0, 0, 1, 1};
     EXPECT_EQ(SelectObject(dc, brush), nullptr);
+#ifndef _WIN32
+    // The subset's own answer; Wine fills with the brush the DC holds.
+    RECT box{0, 0, 1, 1};
     EXPECT_EQ(FillRect(dc, &box, brush), 0);
+#endif
     EXPECT_EQ(CreateCompatibleBitmap(reinterpret_cast<HDC>(brush), 2, 2), nullptr);
     DeleteDC(dc);
     EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), nullptr);
@@ -119,6 +131,10 @@ class DibSections : public testing::TestWithParam<DibCase> {};
 TEST_P(DibSections, OnlyWholeThirtyTwoBitPicturesAreMade)
 {
     const DibCase& c = GetParam();
+#ifdef _WIN32
+    if (c.bits != 32)
+        GTEST_SKIP() << "the subset makes 32-bit sections only; real GDI makes the other depths too";
+#endif
     BITMAPINFO info = dibInfo(c.width, c.height, c.bits);
     info.bmiHeader.biCompression = c.compression;
     void* bits = reinterpret_cast<void*>(1);

@@ -1,3 +1,4 @@
+#include "GdiObjects.h"
 #include "dib_canvas.h"
 #include "window_recorder.h"
 
@@ -141,11 +142,15 @@ TEST(UpdateRect, InvalidatedBoxesGatherIntoOneThatBeginPaintHandsOut)
     EXPECT_EQ(update.bottom, client.bottom);
 }
 
+#ifndef _WIN32
+// The subset's own convention: a window keeps a picture of its client area
+// that a window DC draws into and reads back. A window under Wine's null
+// driver has no surface to keep one.
 TEST(WindowPicture, WhatAPaintDrawsStaysInTheWindowsPicture)
 {
     WindowRecorder recorder;
     HWND window = recorder.create(nullptr, 0, 0, 40, 30, WS_POPUP | WS_VISIBLE); // no frame: all client
-    const int objectsBefore = Win32Testing_GdiObjectCount();
+    const int objectsBefore = tolvartesting::gdiObjectsInUse();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     ASSERT_NE(dc, nullptr);
@@ -154,7 +159,7 @@ TEST(WindowPicture, WhatAPaintDrawsStaysInTheWindowsPicture)
     FillRect(dc, &box, brush);
     DeleteObject(brush);
     EndPaint(window, &paint);
-    EXPECT_EQ(Win32Testing_GdiObjectCount(), objectsBefore) << "EndPaint gives the DC back";
+    EXPECT_EQ(tolvartesting::gdiObjectsInUse(), objectsBefore) << "EndPaint gives the DC back";
 
     DibCanvas canvas(40, 30);
     HDC again = GetDC(window);
@@ -166,5 +171,6 @@ TEST(WindowPicture, WhatAPaintDrawsStaysInTheWindowsPicture)
     DestroyWindow(window);
     EXPECT_EQ(GetDC(window), nullptr);
 }
+#endif
 
 } // namespace

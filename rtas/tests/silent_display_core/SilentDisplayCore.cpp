@@ -57,8 +57,9 @@ void VSTCALLBACK SetParameter(AEffect* effect, VstInt32 index, float value)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) AEffect* SilentDisplayCoreEntry(audioMasterCallback) __asm__(
-    "main");
+// Exported as main by the build (a .def line on Windows, a linker symbol on
+// ELF): C++ keeps that name for a program's entry.
+extern "C" __attribute__((visibility("default"))) AEffect* SilentDisplayCoreEntry(audioMasterCallback);
 
 AEffect* SilentDisplayCoreEntry(audioMasterCallback)
 {
