@@ -66,10 +66,30 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     CloseHandle(writeEnd);
     if (started)
     {
+        // Read while it runs, and stop once it has ended and its output is
+        // read: a process that it started and that outlives it keeps the
+        // pipe open (under Wine the desktop process, started by the first
+        // window of a session, inherits it), so the end of the pipe is no
+        // sign that the program has ended.
         char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-            run.output.append(buffer, got);
+        bool ended = false;
+        for (;;)
+        {
+            DWORD waiting = 0;
+            if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr))
+                break;
+            if (waiting > 0)
+            {
+                DWORD got = 0;
+                if (!ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr))
+                    break;
+                run.output.append(buffer, got);
+                continue;
+            }
+            if (ended)
+                break;
+            ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+        }
         // Its text streams end lines in CR LF there; the tests read lines.
         std::string::size_type at = 0;
         while ((at = run.output.find("\r\n", at)) != std::string::npos)
