@@ -13,7 +13,7 @@ jobs=${TOLVAR_JOBS:-$(nproc)}
 # time (scripts/fuzz.sh runs them for as long as asked).
 presets=(x64 i386 x64-asan x64-tsan i386-asan fuzz fuzz-i386 win32 win64)
 status=0
-mkdir -p build/logs && rm -f build/logs/*-test.log
+mkdir -p build/logs && rm -f build/logs/*-test.log build/logs/*-retr*
 for preset in "${presets[@]}"; do
   started=$SECONDS
   echo "=== $preset: configure and build"
@@ -30,7 +30,18 @@ for preset in "${presets[@]}"; do
   # failed to start a program or lost a message box's state.
   case "$preset" in win*) [ "$test_jobs" -gt 4 ] && test_jobs=4 ;; esac
   ctest --preset "$preset" -j "$test_jobs" 2>&1 | tee "build/logs/$preset-test.log"
-  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  tested=${PIPESTATUS[0]}
+  # Wine itself now and then fails a program that passed (seen: a crash as
+  # the process ended, after every test had passed): under Wine a failed test
+  # runs once more, and the summary names every test that needed it.
+  if [ "$tested" != 0 ] && [[ "$preset" == win* ]]; then
+    sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' \
+      "build/logs/$preset-test.log" >"build/logs/$preset-retried"
+    echo "=== $preset: once more under Wine: $(paste -sd' ' "build/logs/$preset-retried")"
+    ctest --preset "$preset" --rerun-failed -j "$test_jobs" 2>&1 | tee "build/logs/$preset-retry.log"
+    tested=${PIPESTATUS[0]}
+  fi
+  [ "$tested" = 0 ] || status=1
   echo "$((SECONDS - started)) s" >"build/logs/$preset-seconds"
 done
 
@@ -58,6 +69,10 @@ for preset in "${presets[@]}"; do
   echo "--- $preset"
   if [ -f "build/logs/$preset-test.log" ]; then
     grep -E "tests passed|tests failed|Total Test time" "build/logs/$preset-test.log" | tail -2
+    if [ -s "build/logs/$preset-retried" ]; then
+      echo "run once more under Wine: $(paste -sd' ' "build/logs/$preset-retried")"
+      grep -E "tests passed|tests failed" "build/logs/$preset-retry.log" | tail -1
+    fi
     echo "built and tested in $(cat "build/logs/$preset-seconds" 2>/dev/null || echo '?')"
   else
     echo "not built"
