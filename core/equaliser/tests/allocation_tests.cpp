@@ -2,7 +2,7 @@
 // sees the library's own allocations (ArmedAllocations.h).
 #include "ArmedAllocations.h"
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>

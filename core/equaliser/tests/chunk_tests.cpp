@@ -1,7 +1,7 @@
 // The bank chunk: its layout, a round trip into another instance, and the
 // refusal of anything malformed.
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>

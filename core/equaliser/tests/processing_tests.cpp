@@ -1,7 +1,7 @@
 // How processReplacing treats its buffers, the sample rate it works at, and
 // what comes out when values move or the signal dies away.
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // so that the corner lands exactly: |H(e^jw)| = |Ha(j W)| with
 // W = tan(pi f / fs) / tan(pi f0 / fs).
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <equaliser_response.h>

@@ -8,7 +8,7 @@
 // program. A settings update that saw part of each program leaves the filters
 // somewhere no such run goes, and the samples differ from there on.
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Run under ThreadSanitizer too: any unguarded sharing between the two shows
 // up there.
 #include "parameter_law.h"
-#include "signal.h"
+#include "test_signals.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
