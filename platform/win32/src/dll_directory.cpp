@@ -12,6 +12,7 @@ namespace {
 struct DllDirectory {
     std::mutex mutex;
     std::string text; // empty: none set
+    bool currentFolderOut = false;
 };
 
 DllDirectory& dllDirectory()
@@ -30,20 +31,28 @@ bool currentDllDirectory(std::string& directory)
     return !directory.empty();
 }
 
+DllSearchSetting dllSearchSetting()
+{
+    DllDirectory& state = dllDirectory();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return {state.text, state.text.empty() && !state.currentFolderOut};
+}
+
 } // namespace tolvar::win32
 
 using namespace tolvar::win32;
 
 extern "C" {
 
-// Null and the empty text both clear the directory, which brings the current
-// folder back into the search. (Windows keeps the current folder out after
-// the empty text; nothing here relies on that.)
+// Null and the empty text both clear the directory; null brings the current
+// folder back into the search, the empty text keeps it out, as Windows
+// documents (the AAX module sets the empty text when its core lies beside it).
 BOOL WINAPI SetDllDirectoryA(LPCSTR lpPathName)
 {
     DllDirectory& state = dllDirectory();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.text = lpPathName != nullptr ? lpPathName : "";
+    state.currentFolderOut = lpPathName != nullptr;
     return TRUE;
 }
 

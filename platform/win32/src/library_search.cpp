@@ -32,12 +32,12 @@ std::vector<std::string> searchFolders()
 {
     std::vector<std::string> folders;
     folders.push_back(folderOf(executablePath()));
-    std::string dllDirectory;
+    DllSearchSetting setting = dllSearchSetting();
     std::string posixDirectory;
-    if (currentDllDirectory(dllDirectory)) {
-        if (toPosixPath(dllDirectory.c_str(), posixDirectory))
+    if (!setting.directory.empty()) {
+        if (toPosixPath(setting.directory.c_str(), posixDirectory))
             folders.push_back(posixDirectory);
-    } else {
+    } else if (setting.currentFolderSearched) {
         folders.push_back(currentFolder());
     }
     addPathFolders(folders);

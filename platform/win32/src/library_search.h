@@ -1,7 +1,8 @@
 // Where LoadLibraryA finds a file: an absolute path names it; a relative
 // path or a bare name is tried in the executable's folder, the DLL directory,
-// the current folder (only while no DLL directory is set), then each folder
-// of PATH. The first regular file wins.
+// the current folder (only while no DLL directory is set, and not after it
+// was cleared with the empty text), then each folder of PATH. The first
+// regular file wins.
 #ifndef TOLVAR_WIN32_LIBRARY_SEARCH_H
 #define TOLVAR_WIN32_LIBRARY_SEARCH_H
 

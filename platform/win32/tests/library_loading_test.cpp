@@ -1,17 +1,24 @@
+#include "LoadedModules.h"
+#include "WindowsPath.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace win32_test;
+using tolvartesting::isLibraryLoaded;
+using tolvartesting::windowsPathOf;
 
 namespace {
 
@@ -25,8 +32,9 @@ struct LoadCase {
     std::vector<Place> places; // a copy of file goes to each
     const char* file;          // relative to the place's folder
     DllDirectoryMode dllDirectory;
-    // The name handed to LoadLibraryA; {Z} is the tree's root as Z:\..., {z}
-    // as z:/..., {/} as the POSIX path. Null: file itself.
+    // The name handed to LoadLibraryA; {Z} is the tree's root as Windows
+    // names it (Z:\... over the subset), {z} the same with its drive in lower
+    // case and slashes, {/} the subset's POSIX path. Null: file itself.
     const char* request;
     DWORD error;  // 0: the library loads
     Place winner; // where the loaded copy lies
@@ -41,12 +49,13 @@ const std::string kExecutableFolderLibrary = fs::path(WIN32_TESTLIB_A).filename(
 
 std::string folderOf(Place place, const std::string& root)
 {
+    const fs::path tree = root;
     switch (place) {
-    case Place::ExecutableFolder: return fs::path(canonicalPath(WIN32_TESTLIB_A)).parent_path().string();
-    case Place::DllDirectory: return root + "/dll";
-    case Place::CurrentFolder: return root + "/cwd";
-    case Place::PathFolder: return root + "/path";
-    case Place::Elsewhere: return root + "/else";
+    case Place::ExecutableFolder: return fs::path(nativeFormOf(WIN32_TESTLIB_A)).parent_path().string();
+    case Place::DllDirectory: return (tree / "dll").string();
+    case Place::CurrentFolder: return (tree / "cwd").string();
+    case Place::PathFolder: return (tree / "path").string();
+    case Place::Elsewhere: return (tree / "else").string();
     }
     return root;
 }
@@ -58,12 +67,23 @@ std::string replaceAll(std::string text, const std::string& token, const std::st
     return text;
 }
 
+// Win32 keeps the drive letter as the caller wrote it (seen under Wine); the
+// subset always answers Z:. Nothing reads its case.
+std::string withUpperDrive(std::string path)
+{
+    if (tolvartesting::hasDrive(path))
+        path[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    return path;
+}
+
 std::string expandRequest(const LoadCase& c, const std::string& root)
 {
     if (c.request == nullptr)
         return c.file;
-    std::string lowerSlashes = "z:" + root;
-    std::string request = replaceAll(c.request, "{Z}", windowsForm(root));
+    std::string lowerSlashes = windowsPathOf(root);
+    lowerSlashes[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowerSlashes[0])));
+    lowerSlashes = replaceAll(lowerSlashes, "\\", "/");
+    std::string request = replaceAll(c.request, "{Z}", windowsPathOf(root));
     request = replaceAll(request, "{z}", lowerSlashes);
     return replaceAll(request, "{/}", root);
 }
@@ -75,19 +95,13 @@ protected:
         for (Place place : {Place::DllDirectory, Place::CurrentFolder, Place::PathFolder, Place::Elsewhere})
             fs::create_directories(folderOf(place, tree.path()));
         fs::current_path(folderOf(Place::CurrentFolder, tree.path()));
-        std::string path = folderOf(Place::PathFolder, tree.path()) + ":" + currentPathVariable();
-        setenv("PATH", path.c_str(), 1);
-    }
-
-    static std::string currentPathVariable()
-    {
-        const char* path = std::getenv("PATH");
-        return path != nullptr ? path : "";
+        setSearchPathVariable(
+            withFolderFirst(folderOf(Place::PathFolder, tree.path()), searchPathVariable().value_or("")));
     }
 
     void setDllDirectory(DllDirectoryMode mode)
     {
-        std::string directory = windowsForm(folderOf(Place::DllDirectory, tree.path()));
+        std::string directory = windowsPathOf(folderOf(Place::DllDirectory, tree.path()));
         if (mode != DllDirectoryMode::None) {
             ASSERT_TRUE(SetDllDirectoryA(directory.c_str()));
         }
@@ -100,7 +114,7 @@ protected:
     }
 
     SearchStateGuard guard;
-    TempFolder tree;
+    TempTree tree;
 };
 
 TEST_P(LibrarySearch, FindsTheFileWhereWindowsWould)
@@ -108,7 +122,8 @@ TEST_P(LibrarySearch, FindsTheFileWhereWindowsWould)
     const LoadCase& c = GetParam();
     for (Place place : c.places) {
         if (place != Place::ExecutableFolder)
-            tree.place(WIN32_TESTLIB_A, fs::path(folderOf(place, tree.path())).lexically_relative(tree.path()) / c.file);
+            tree.place(nativeFormOf(WIN32_TESTLIB_A),
+                       (fs::path(folderOf(place, tree.path())).lexically_relative(tree.path()) / c.file).string());
     }
     setDllDirectory(c.dllDirectory);
     std::string request = expandRequest(c, tree.path());
@@ -122,8 +137,8 @@ TEST_P(LibrarySearch, FindsTheFileWhereWindowsWould)
         return;
     }
     ASSERT_NE(module, nullptr) << "error " << GetLastError();
-    std::string expected = fs::path(folderOf(c.winner, tree.path())) / c.file;
-    EXPECT_EQ(moduleFileName(module), windowsForm(expected));
+    std::string expected = (fs::path(folderOf(c.winner, tree.path())) / c.file).string();
+    EXPECT_EQ(withUpperDrive(moduleFileName(module)), windowsPathOf(expected));
     AnswerFunction answer = answerOf(module);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), kTestLibAnswer);
@@ -134,8 +149,6 @@ const LoadCase kLoadCases[] = {
     {"AbsoluteDriveBackslashes", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{Z}\\else\\abs.dll", 0,
      Place::Elsewhere},
     {"AbsoluteLowerDriveSlashes", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{z}/else/abs.dll", 0,
-     Place::Elsewhere},
-    {"AbsolutePosix", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{/}/else/abs.dll", 0,
      Place::Elsewhere},
     {"AbsoluteThroughParentFolder", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None,
      "{Z}\\cwd\\..\\else\\.\\abs.dll", 0, Place::Elsewhere},
@@ -159,15 +172,11 @@ const LoadCase kLoadCases[] = {
      nullptr, 0, Place::CurrentFolder},
     {"CurrentFolderSkippedWhileDllDirectorySet", {Place::CurrentFolder}, "cwd.dll", DllDirectoryMode::Set,
      nullptr, ERROR_MOD_NOT_FOUND, Place::CurrentFolder},
-    {"CurrentFolderBackAfterEmptyText", {Place::CurrentFolder}, "cwd.dll", DllDirectoryMode::ClearedByEmptyText,
-     nullptr, 0, Place::CurrentFolder},
     {"CurrentFolderBackAfterNull", {Place::CurrentFolder}, "cwd.dll", DllDirectoryMode::ClearedByNull, nullptr, 0,
      Place::CurrentFolder},
     {"BareNameInPath", {Place::PathFolder}, "path.dll", DllDirectoryMode::Set, nullptr, 0, Place::PathFolder},
     {"MissingBareName", {}, "missing.dll", DllDirectoryMode::Set, nullptr, ERROR_MOD_NOT_FOUND, Place::Elsewhere},
     {"MissingAbsolute", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{Z}\\else\\missing.dll",
-     ERROR_MOD_NOT_FOUND, Place::Elsewhere},
-    {"OtherDriveNamesNothing", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "C:\\else\\abs.dll",
      ERROR_MOD_NOT_FOUND, Place::Elsewhere},
     {"FolderIsNoLibrary", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{Z}\\else", ERROR_MOD_NOT_FOUND,
      Place::Elsewhere},
@@ -175,21 +184,46 @@ const LoadCase kLoadCases[] = {
      Place::CurrentFolder},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LibrarySearch, testing::ValuesIn(kLoadCases),
-                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
-
-TEST(LoadLibrary, NullNameIsAnInvalidParameter)
+std::string caseName(const testing::TestParamInfo<LoadCase>& info)
 {
-    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    return info.param.name;
 }
 
-TEST(LoadLibrary, FileThatIsNoLibraryIsABadImage)
+INSTANTIATE_TEST_SUITE_P(Cases, LibrarySearch, testing::ValuesIn(kLoadCases), caseName);
+
+#ifndef _WIN32
+const LoadCase kSubsetOnlyCases[] = {
+    // The subset's own conventions: a POSIX path is a path, and only Z:
+    // names a drive (the POSIX tree).
+    {"AbsolutePosix", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "{/}/else/abs.dll", 0,
+     Place::Elsewhere},
+    {"OtherDriveNamesNothing", {Place::Elsewhere}, "abs.dll", DllDirectoryMode::None, "C:\\else\\abs.dll",
+     ERROR_MOD_NOT_FOUND, Place::Elsewhere},
+    // Windows' documented rule, which Wine does not follow (it searches the
+    // current folder again): the empty text clears the DLL directory and
+    // keeps the current folder out of the search; only null brings it back.
+    {"CurrentFolderStaysOutAfterEmptyText", {Place::CurrentFolder}, "cwd.dll", DllDirectoryMode::ClearedByEmptyText,
+     nullptr, ERROR_MOD_NOT_FOUND, Place::CurrentFolder},
+};
+
+INSTANTIATE_TEST_SUITE_P(SubsetOnly, LibrarySearch, testing::ValuesIn(kSubsetOnlyCases), caseName);
+#endif
+
+TEST(LibraryLoading, NullNameLoadsNothing)
 {
-    TempFolder tree;
-    std::string junk = tree.path() + "/junk.dll";
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+#ifndef _WIN32
+    // The subset's own code; Win32 documents none (Wine answers 126).
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+#endif
+}
+
+TEST(LibraryLoading, FileThatIsNoLibraryIsABadImage)
+{
+    TempTree tree;
+    std::string junk = (fs::path(tree.path()) / "junk.dll").string();
     std::ofstream(junk) << "not a library\n";
-    EXPECT_EQ(LoadLibraryA(windowsForm(junk).c_str()), nullptr);
+    EXPECT_EQ(LoadLibraryA(windowsPathOf(junk).c_str()), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
 }
 
@@ -216,7 +250,7 @@ protected:
         std::string name = fs::path(path).filename().string();
         switch (how) {
         case Hold::LoadAgain: module = LoadLibraryA(path.c_str()); break;
-        case Hold::LoadByWindowsSpelling: module = LoadLibraryA(windowsForm(path).c_str()); break;
+        case Hold::LoadByWindowsSpelling: module = LoadLibraryA(windowsPathOf(path).c_str()); break;
         case Hold::HandleFromAddress:
             ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, address, &module));
             break;
@@ -233,13 +267,13 @@ protected:
         EXPECT_EQ(module, expected);
     }
 
-    TempFolder tree;
+    TempTree tree;
 };
 
 TEST_P(ModuleCounting, StaysMappedUntilTheLastFree)
 {
     const CountCase& c = GetParam();
-    std::string path = tree.place(WIN32_TESTLIB_A, std::string(c.name) + ".dll");
+    std::string path = tree.place(nativeFormOf(WIN32_TESTLIB_A), std::string(c.name) + ".dll");
     HMODULE module = LoadLibraryA(path.c_str());
     ASSERT_NE(module, nullptr);
     AnswerFunction answer = answerOf(module);
@@ -250,15 +284,15 @@ TEST_P(ModuleCounting, StaysMappedUntilTheLastFree)
     int frees = c.freesUntilUnloaded > 0 ? c.freesUntilUnloaded : 3;
     for (int i = 1; i < frees; ++i) {
         ASSERT_TRUE(FreeLibrary(module));
-        ASSERT_TRUE(isMapped(path)) << "unloaded after free " << i;
+        ASSERT_TRUE(isLibraryLoaded(path)) << "unloaded after free " << i;
         EXPECT_EQ(answer(), kTestLibAnswer);
     }
     EXPECT_TRUE(FreeLibrary(module));
     if (c.freesUntilUnloaded == 0) {
-        EXPECT_TRUE(isMapped(path));
+        EXPECT_TRUE(isLibraryLoaded(path));
         return;
     }
-    EXPECT_FALSE(isMapped(path));
+    EXPECT_FALSE(isLibraryLoaded(path));
     EXPECT_FALSE(FreeLibrary(module));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(GetProcAddress(module, kTestLibAnswerName), nullptr);
@@ -278,18 +312,27 @@ const CountCase kCountCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleCounting, testing::ValuesIn(kCountCases),
                          [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
+std::string builtLibrary(const char* path)
+{
+    return windowsPathOf(nativeFormOf(path));
+}
+
 TEST(GetProcAddress, FindsOnlyTheModulesOwnExports)
 {
-    HMODULE module = LoadLibraryA(WIN32_TESTLIB_B);
+    HMODULE module = LoadLibraryA(builtLibrary(WIN32_TESTLIB_B).c_str());
     ASSERT_NE(module, nullptr);
     auto own = procAs<AnswerFunction>(GetProcAddress(module, "win32_testlib_b_answer"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own(), 8);
 
+#ifndef _WIN32
+    // The subset's own concern: dlsym finds a dependency's names through the
+    // library's handle, where Win32 reads only the module's export table.
     void* loaded = dlopen(WIN32_TESTLIB_B, RTLD_LAZY | RTLD_NOLOAD);
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(dlsym(loaded, "win32_testlib_dep_only"), nullptr) << "the dependency's name must be reachable";
     dlclose(loaded);
+#endif
 
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(GetProcAddress(module, "win32_testlib_dep_only"), nullptr);
@@ -307,6 +350,7 @@ struct ProcCase {
     bool nullModule;
     LPCSTR procName;
     DWORD error;
+    bool subsetsOwnCode; // Win32 documents none (Wine answers 127); checked over the subset only
 };
 
 void PrintTo(const ProcCase& c, std::ostream* os)
@@ -319,20 +363,23 @@ class GetProcAddressFailure : public testing::TestWithParam<ProcCase> {};
 TEST_P(GetProcAddressFailure, AnswersNullWithTheCode)
 {
     const ProcCase& c = GetParam();
-    HMODULE module = LoadLibraryA(WIN32_TESTLIB_A);
+    HMODULE module = LoadLibraryA(builtLibrary(WIN32_TESTLIB_A).c_str());
     ASSERT_NE(module, nullptr);
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(GetProcAddress(c.nullModule ? nullptr : module, c.procName), nullptr);
-    EXPECT_EQ(GetLastError(), c.error);
+    if (overTheSubset() || !c.subsetsOwnCode) {
+        EXPECT_EQ(GetLastError(), c.error);
+    }
     EXPECT_TRUE(FreeLibrary(module));
 }
 
 const ProcCase kProcCases[] = {
-    {"MissingExport", false, "win32_testlib_a_missing", ERROR_PROC_NOT_FOUND},
-    {"NameOfTheLoaderNotTheModule", false, "dlopen", ERROR_PROC_NOT_FOUND},
-    {"Ordinal", false, reinterpret_cast<LPCSTR>(7), ERROR_PROC_NOT_FOUND},
-    {"NullName", false, nullptr, ERROR_INVALID_PARAMETER},
-    {"NullModule", true, kTestLibAnswerName, ERROR_INVALID_PARAMETER},
+    {"MissingExport", false, "win32_testlib_a_missing", ERROR_PROC_NOT_FOUND, false},
+    {"NameOfTheCLibrary", false, "malloc", ERROR_PROC_NOT_FOUND, false},
+    {"OrdinalBeyondTheExports", false, reinterpret_cast<LPCSTR>(7), ERROR_PROC_NOT_FOUND, false},
+    {"NullName", false, nullptr, ERROR_INVALID_PARAMETER, true},
+    // Win32 looks in the program's own exports.
+    {"NullModule", true, kTestLibAnswerName, ERROR_INVALID_PARAMETER, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetProcAddressFailure, testing::ValuesIn(kProcCases),

@@ -1,14 +1,18 @@
+#include "WindowsPath.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace win32_test;
+using tolvartesting::windowsPathOf;
 
 namespace {
 
@@ -21,25 +25,28 @@ int functionInTheExecutable()
     return 1;
 }
 
-std::string executablePath()
+bool endsWithIgnoringCase(const std::string& text, const std::string& end)
 {
-    return fs::read_symlink("/proc/self/exe").string();
+    auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return text.size() >= end.size() && std::equal(end.begin(), end.end(), text.end() - end.size(), sameLetter);
 }
 
-TEST(GetModuleHandleEx, FindsALoadedLibraryFromAnAddressInside)
+TEST(ModuleHandle, FindsALoadedLibraryFromAnAddressInside)
 {
-    TempFolder tree;
-    std::string path = tree.place(WIN32_TESTLIB_A, "Plug-Ins/x64/by address.dll");
-    HMODULE loaded = LoadLibraryA(windowsForm(path).c_str());
+    TempTree tree;
+    std::string path = tree.place(nativeFormOf(WIN32_TESTLIB_A), "Plug-Ins/x64/by address.dll");
+    HMODULE loaded = LoadLibraryA(windowsPathOf(path).c_str());
     ASSERT_NE(loaded, nullptr);
     HMODULE found = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(kByAddressUncounted, reinterpret_cast<LPCSTR>(answerOf(loaded)), &found));
     EXPECT_EQ(found, loaded);
-    EXPECT_EQ(moduleFileName(found), windowsForm(path));
+    EXPECT_EQ(moduleFileName(found), windowsPathOf(path));
     EXPECT_TRUE(FreeLibrary(loaded));
 }
 
-TEST(GetModuleHandleEx, GivesTheExecutableAHandle)
+TEST(ModuleHandle, GivesTheExecutableAHandle)
 {
     HMODULE byAddress = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(kByAddressUncounted, reinterpret_cast<LPCSTR>(&functionInTheExecutable),
@@ -47,27 +54,32 @@ TEST(GetModuleHandleEx, GivesTheExecutableAHandle)
     HMODULE byNullName = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, &byNullName));
     EXPECT_EQ(byAddress, byNullName);
-    std::string expected = windowsForm(executablePath());
+    std::string expected = windowsPathOf(nativeFormOf(WIN32_TEST_PROGRAM));
     EXPECT_EQ(moduleFileName(byAddress), expected);
     EXPECT_EQ(moduleFileName(nullptr), expected);
 }
 
-TEST(GetModuleHandleEx, GivesALibraryLinkedAtStartUpAHandle)
+// The library that the program imports LoadLibraryA from: the subset's own
+// over POSIX, kernel32 on Windows. Windows names files in any case.
+TEST(ModuleHandle, GivesALibraryLinkedAtStartUpAHandle)
 {
     HMODULE library = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, WIN32_LIBRARY_NAME, &library));
     std::string name = moduleFileName(library);
-    std::string suffix = std::string("\\") + WIN32_LIBRARY_NAME;
-    ASSERT_GT(name.size(), suffix.size());
-    EXPECT_EQ(name.substr(0, 3), "Z:\\");
-    EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix);
+    ASSERT_GT(name.size(), 3u);
+    EXPECT_TRUE(tolvartesting::hasDrive(name) && name[2] == '\\') << name;
+    EXPECT_TRUE(endsWithIgnoringCase(name, std::string("\\") + WIN32_LIBRARY_NAME)) << name;
     FARPROC own = GetProcAddress(library, "LoadLibraryA");
     ASSERT_NE(own, nullptr);
     HMODULE holder = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(kByAddressUncounted, reinterpret_cast<LPCSTR>(own), &holder));
     EXPECT_EQ(holder, library);
+#ifndef _WIN32
+    // The subset's own: it counts only what LoadLibraryA opened. Win32
+    // counts the modules that the program imports too.
     EXPECT_TRUE(FreeLibrary(library)) << "freeing a module the loader owns changes nothing";
     EXPECT_EQ(GetProcAddress(library, "LoadLibraryA"), own);
+#endif
 }
 
 struct HandleFailure {
@@ -111,18 +123,22 @@ const HandleFailure kHandleFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, GetModuleHandleExFailure, testing::ValuesIn(kHandleFailures),
                          [](const testing::TestParamInfo<HandleFailure>& info) { return std::string(info.param.name); });
 
-// A library whose Z:\ path is longer than the loader's 1,024-byte buffer.
+// A library whose path is as long as LoadLibraryA takes: over the subset
+// longer than the loader's 1,024-byte buffer, on Windows MAX_PATH.
 class LongModulePath : public testing::Test {
 protected:
     void SetUp() override
     {
+        constexpr size_t kLongestFolderName = 100;
+        const std::string file = "/deep.dll";
+        const size_t room = longestLoadablePath() - windowsPathOf(tree.path()).size() - file.size();
         std::string deep;
-        while (windowsForm(tree.path() + deep).size() <= kLoaderBufferSize + 40)
-            deep += "/" + std::string(100, 'd');
-        path = tree.place(WIN32_TESTLIB_A, deep.substr(1) + "/deep.dll");
-        module = LoadLibraryA(path.c_str());
-        ASSERT_NE(module, nullptr) << GetLastError();
-        full = windowsForm(path);
+        while (room - deep.size() >= 2)
+            deep += "/" + std::string(std::min(kLongestFolderName, room - deep.size() - 1), 'd');
+        path = tree.place(nativeFormOf(WIN32_TESTLIB_A), deep.substr(1) + file);
+        full = windowsPathOf(path);
+        module = LoadLibraryA(full.c_str());
+        ASSERT_NE(module, nullptr) << GetLastError() << " for a path of " << full.size();
     }
     void TearDown() override
     {
@@ -130,7 +146,7 @@ protected:
             FreeLibrary(module);
     }
 
-    TempFolder tree;
+    TempTree tree;
     std::string path;
     std::string full;
     HMODULE module = nullptr;
@@ -165,7 +181,8 @@ protected:
 };
 
 // Windows' way: what does not fit is cut, the zero always written, the
-// answer is the buffer size and the error 122.
+// answer is the buffer size and the error 122. (The modules read a cut path
+// by its length alone, so Wine's missing zero does not reach them.)
 TEST_P(ModuleFileNameBuffer, CutsToTheBufferTheWindowsWay)
 {
     constexpr char kUntouched = '#';
@@ -183,8 +200,12 @@ TEST_P(ModuleFileNameBuffer, CutsToTheBufferTheWindowsWay)
     } else if (size > 0) {
         EXPECT_EQ(answer, size);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        EXPECT_EQ(std::string(buffer.data(), size - 1), full.substr(0, size - 1));
+#ifndef _WIN32
+        // The zero as Windows documents it since Vista; Wine fills the whole
+        // buffer with the path and writes none, as Windows XP did.
         EXPECT_EQ(buffer[size - 1], '\0');
-        EXPECT_EQ(std::string(buffer.data()), full.substr(0, size - 1));
+#endif
     } else {
         EXPECT_EQ(answer, 0u);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
@@ -202,15 +223,20 @@ const BufferCase kBufferCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleFileNameBuffer, testing::ValuesIn(kBufferCases),
                          [](const testing::TestParamInfo<BufferCase>& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// The subset's own: Win32 loads no module whose path is longer than
+// MAX_PATH through LoadLibraryA, so its name always fits the buffer.
 TEST_F(LongModulePath, LoaderBufferHolds1023CharactersAndTheZero)
 {
+    ASSERT_GE(full.size(), kLoaderBufferSize);
     char buffer[kLoaderBufferSize];
     EXPECT_EQ(GetModuleFileNameA(module, buffer, sizeof buffer), kLoaderBufferSize);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(std::string(buffer).size(), kLoaderBufferSize - 1);
 }
+#endif
 
-TEST(GetModuleFileName, UnknownModuleIsNotFound)
+TEST(ModuleFileName, UnknownModuleIsNotFound)
 {
     int notAModule = 0;
     char buffer[64];

@@ -1,10 +1,16 @@
 // Temporary folder trees for the loading tests, and the process state that
-// the library search reads (current folder, PATH, DLL directory).
+// the library search reads (current folder, PATH, DLL directory). Paths are
+// the platform's own ("/tmp/..." over the subset, "C:\..." on Windows);
+// tolvartesting::windowsPathOf gives the form that the Win32 calls answer.
 #ifndef TOLVAR_WIN32_TEST_SUPPORT_H
 #define TOLVAR_WIN32_TEST_SUPPORT_H
 
+#include "TempFolder.h"
+
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace win32_test {
@@ -13,19 +19,19 @@ constexpr int kTestLibAnswer = 42;
 constexpr char kTestLibAnswerName[] = "win32_testlib_a_answer";
 using AnswerFunction = int (*)(void);
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempFolder {
+// A fresh temporary folder, removed with everything in it at the end.
+class TempTree {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     const std::string& path() const { return path_; }
     // Copies source to path()/relative, making the folders; the full path.
     std::string place(const std::string& source, const std::string& relative) const;
 
 private:
+    tolvartesting::TempFolder folder_;
     std::string path_;
 };
 
@@ -39,14 +45,29 @@ public:
 
 private:
     std::string folder_;
-    std::string path_;
-    bool hadPath_;
+    std::optional<std::string> path_;
 };
 
-// "/a/b" as Windows shows it: "Z:\a\b".
-std::string windowsForm(const std::string& posixPath);
-std::string canonicalPath(const std::string& path);
-bool isMapped(const std::string& posixPath);
+// The rest differs per platform (test_support_posix.cpp, _windows.cpp).
+
+// A path as the platform's own calls take it: a file of the build tree (the
+// Windows trees run under Wine, which shows the POSIX tree as drive Z:) or
+// of a temporary folder, made absolute without links.
+std::string nativeFormOf(const std::string& path);
+
+// The PATH variable that the library search reads; nullopt when unset.
+std::optional<std::string> searchPathVariable();
+void setSearchPathVariable(const std::optional<std::string>& value);
+// folder in front of the folders of list, in PATH's own syntax.
+std::string withFolderFirst(const std::string& folder, const std::string& list);
+
+// The longest full path that LoadLibraryA takes: the subset has no limit of
+// its own; Win32's ANSI calls stop short of MAX_PATH.
+std::size_t longestLoadablePath();
+
+// True over the subset, where the checks of its own conventions run.
+bool overTheSubset();
+
 std::string moduleFileName(HMODULE module);
 AnswerFunction answerOf(HMODULE module);
 
