@@ -1,6 +1,7 @@
 #include "library_search.h"
 
 #include "dll_directory.h"
+#include "loaded_objects.h"
 #include "paths.h"
 
 #include <cstdlib>
@@ -52,6 +53,11 @@ bool findLibraryFile(const char* name, std::string& path)
     if (posix[0] == '/') {
         path = normalisePath(posix);
         return isRegularFile(path);
+    }
+    LoadedObject loaded;
+    if (posix.find('/') == std::string::npos && findLoadedObjectByName(posix.c_str(), loaded)) {
+        path = loaded.path;
+        return true;
     }
     for (const std::string& folder : searchFolders()) {
         path = joinPath(folder, posix);

@@ -227,6 +227,29 @@ TEST(LibraryLoading, FileThatIsNoLibraryIsABadImage)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
 }
 
+// The loader looks among the modules it holds before it searches: a bare
+// name that one of them has is that module, wherever the search would have
+// found a file of that name first.
+TEST(LibraryLoading, BareNameOfALoadedModuleIsThatModule)
+{
+    SearchStateGuard guard;
+    TempTree tree;
+    std::string held = tree.place(nativeFormOf(WIN32_TESTLIB_A), "else/Same Name.dll");
+    std::string nearer = tree.place(nativeFormOf(WIN32_TESTLIB_A), "cwd/Same Name.dll");
+    fs::current_path(fs::path(nearer).parent_path());
+    HMODULE first = LoadLibraryA(windowsPathOf(held).c_str());
+    ASSERT_NE(first, nullptr);
+
+    HMODULE byName = LoadLibraryA("same name.dll");
+    EXPECT_EQ(byName, first);
+    EXPECT_EQ(moduleFileName(byName), windowsPathOf(held));
+    EXPECT_FALSE(isLibraryLoaded(nearer));
+    EXPECT_TRUE(FreeLibrary(byName));
+    EXPECT_TRUE(isLibraryLoaded(held)) << "the second load is counted";
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_FALSE(isLibraryLoaded(held));
+}
+
 // How a module is held once more after its first LoadLibraryA.
 enum class Hold { LoadAgain, LoadByWindowsSpelling, HandleFromAddress, HandleFromAddressUnchanged, HandleByName, Pin };
 
