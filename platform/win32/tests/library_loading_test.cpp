@@ -240,12 +240,15 @@ TEST(LibraryLoading, BareNameOfALoadedModuleIsThatModule)
     HMODULE first = LoadLibraryA(windowsPathOf(held).c_str());
     ASSERT_NE(first, nullptr);
 
-    HMODULE byName = LoadLibraryA("same name.dll");
-    EXPECT_EQ(byName, first);
-    EXPECT_EQ(moduleFileName(byName), windowsPathOf(held));
+    for (const char* name : {"Same Name.dll", "SAME NAME.DLL"}) {
+        EXPECT_EQ(LoadLibraryA(name), first) << name;
+    }
+    EXPECT_EQ(moduleFileName(first), windowsPathOf(held));
     EXPECT_FALSE(isLibraryLoaded(nearer));
-    EXPECT_TRUE(FreeLibrary(byName));
-    EXPECT_TRUE(isLibraryLoaded(held)) << "the second load is counted";
+    for (int load = 1; load <= 2; ++load) {
+        EXPECT_TRUE(FreeLibrary(first));
+        EXPECT_TRUE(isLibraryLoaded(held)) << "each load by name is counted";
+    }
     EXPECT_TRUE(FreeLibrary(first));
     EXPECT_FALSE(isLibraryLoaded(held));
 }

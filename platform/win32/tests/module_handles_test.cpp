@@ -76,7 +76,8 @@ TEST(ModuleHandle, GivesALibraryLinkedAtStartUpAHandle)
     EXPECT_EQ(holder, library);
 #ifndef _WIN32
     // The subset's own: it counts only what LoadLibraryA opened. Win32
-    // counts the modules that the program imports too.
+    // gives a module that the program imports a count of one, which this
+    // FreeLibrary would take.
     EXPECT_TRUE(FreeLibrary(library)) << "freeing a module the loader owns changes nothing";
     EXPECT_EQ(GetProcAddress(library, "LoadLibraryA"), own);
 #endif
