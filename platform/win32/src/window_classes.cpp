@@ -44,20 +44,15 @@ ATOM nextFreeAtom(WindowState& state)
 
 namespace tolvar::win32 {
 
-WindowClass* findWindowClass(WindowState& state, LPCSTR nameOrAtom, HINSTANCE instance, bool anyInstance)
+WindowClass* findWindowClass(WindowState& state, LPCSTR nameOrAtom, HINSTANCE instance)
 {
     if (nameOrAtom == nullptr)
         return nullptr;
-    WindowClass* ofOtherInstance = nullptr;
     for (WindowClass& windowClass : state.classes) {
-        if (!denotes(windowClass, nameOrAtom))
-            continue;
-        if (windowClass.instance == instance)
+        if (windowClass.instance == instance && denotes(windowClass, nameOrAtom))
             return &windowClass;
-        if (ofOtherInstance == nullptr)
-            ofOtherInstance = &windowClass;
     }
-    return anyInstance ? ofOtherInstance : nullptr;
+    return nullptr;
 }
 
 } // namespace tolvar::win32
@@ -73,7 +68,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
     }
     WindowState& state = windowState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (findWindowClass(state, lpWndClass->lpszClassName, lpWndClass->hInstance, false) != nullptr) {
+    if (findWindowClass(state, lpWndClass->lpszClassName, lpWndClass->hInstance) != nullptr) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
@@ -95,7 +90,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
 {
     WindowState& state = windowState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    WindowClass* windowClass = findWindowClass(state, lpClassName, hInstance, false);
+    WindowClass* windowClass = findWindowClass(state, lpClassName, hInstance);
     if (windowClass == nullptr) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;

@@ -6,9 +6,10 @@
 namespace tolvar::win32 {
 
 // Under the mutex: the class named by a text (compared ignoring case, as
-// Windows does) or by its atom, registered by instance. With anyInstance,
-// a class of another instance is taken when instance has none of the name.
-WindowClass* findWindowClass(WindowState& state, LPCSTR nameOrAtom, HINSTANCE instance, bool anyInstance);
+// Windows does) or by its atom, registered by instance. A class of another
+// instance is never taken: as on Windows, each module has classes of its
+// own, and several can register one name.
+WindowClass* findWindowClass(WindowState& state, LPCSTR nameOrAtom, HINSTANCE instance);
 
 } // namespace tolvar::win32
 

@@ -43,7 +43,7 @@ HWND addWindow(const Creation& creation)
 {
     WindowState& state = windowState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    WindowClass* windowClass = findWindowClass(state, creation.className, creation.instance, true);
+    WindowClass* windowClass = findWindowClass(state, creation.className, creation.instance);
     if (windowClass == nullptr) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;

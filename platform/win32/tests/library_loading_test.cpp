@@ -1,6 +1,7 @@
 #include "LoadedModules.h"
 #include "WindowsPath.h"
 #include "test_support.h"
+#include "wine_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -393,7 +394,7 @@ TEST_P(GetProcAddressFailure, AnswersNullWithTheCode)
     ASSERT_NE(module, nullptr);
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(GetProcAddress(c.nullModule ? nullptr : module, c.procName), nullptr);
-    if (overTheSubset() || !c.subsetsOwnCode) {
+    if (!kRunsUnderWine || !c.subsetsOwnCode) {
         EXPECT_EQ(GetLastError(), c.error);
     }
     EXPECT_TRUE(FreeLibrary(module));

@@ -1,5 +1,6 @@
 #include "WindowsPath.h"
 #include "test_support.h"
+#include "wine_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -202,11 +203,9 @@ TEST_P(ModuleFileNameBuffer, CutsToTheBufferTheWindowsWay)
         EXPECT_EQ(answer, size);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
         EXPECT_EQ(std::string(buffer.data(), size - 1), full.substr(0, size - 1));
-#ifndef _WIN32
         // The zero as Windows documents it since Vista; Wine fills the whole
         // buffer with the path and writes none, as Windows XP did.
-        EXPECT_EQ(buffer[size - 1], '\0');
-#endif
+        EXPECT_TRUE(isWindowsAnswer(buffer[size - 1], '\0', full[size - 1]));
     } else {
         EXPECT_EQ(answer, 0u);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));

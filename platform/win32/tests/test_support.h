@@ -65,9 +65,6 @@ std::string withFolderFirst(const std::string& folder, const std::string& list);
 // its own; Win32's ANSI calls stop short of MAX_PATH.
 std::size_t longestLoadablePath();
 
-// True over the subset, where the checks of its own conventions run.
-bool overTheSubset();
-
 std::string moduleFileName(HMODULE module);
 AnswerFunction answerOf(HMODULE module);
 

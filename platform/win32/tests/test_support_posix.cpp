@@ -44,9 +44,4 @@ std::size_t longestLoadablePath()
     return kLongestTestedPath;
 }
 
-bool overTheSubset()
-{
-    return true;
-}
-
 } // namespace win32_test

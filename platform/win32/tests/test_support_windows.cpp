@@ -40,9 +40,4 @@ std::size_t longestLoadablePath()
     return MAX_PATH - 1;
 }
 
-bool overTheSubset()
-{
-    return false;
-}
-
 } // namespace win32_test

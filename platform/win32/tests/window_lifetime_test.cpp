@@ -1,10 +1,11 @@
 #include "window_recorder.h"
+#include "wine_answers.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
+#include <utility>
 
 using namespace win32_test;
 
@@ -12,6 +13,15 @@ namespace {
 
 constexpr DWORD kTopLevel = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// What a call answered (succeeded or not) and the last error after it.
+using Answer = std::pair<bool, DWORD>;
+
+// Windows fails a call on a handle that is no longer a window with
+// ERROR_INVALID_WINDOW_HANDLE, as the subset does. Wine's DestroyWindow
+// answers ERROR_ACCESS_DENIED there instead.
+constexpr Answer kOnDeadHandle{false, ERROR_INVALID_WINDOW_HANDLE};
+constexpr Answer kWineDestroysDeadHandle{false, ERROR_ACCESS_DENIED};
 
 class WindowLifetime : public testing::Test {
 protected:
@@ -110,25 +120,44 @@ TEST_P(DestructionReentry, EveryWindowIsDestroyedOnce)
         EXPECT_TRUE(recorder.nestedDestroyAnswer()) << "the window was alive, being destroyed";
     }
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(DestroyWindow(start));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    const bool destroyed = DestroyWindow(start) != FALSE;
+    EXPECT_TRUE(isWindowsAnswer(Answer{destroyed, GetLastError()}, kOnDeadHandle, kWineDestroysDeadHandle));
     EXPECT_EQ(Win32Testing_WindowCount(), windowsBefore);
 }
 
+std::string reentryName(const testing::TestParamInfo<ReentryCase>& info)
+{
+    return info.param.name;
+}
+
+// As the RTAS module's editor window closes itself.
 const ReentryCase kReentryCases[] = {
     {"ProcedureDestroysItselfOnClose", false, Reaction::DestroySelfOnClose, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestructionReentry, testing::ValuesIn(kReentryCases), reentryName);
+
+#ifndef _WIN32
+// The subset's own convention: DestroyWindow of a window that is being
+// destroyed already answers TRUE and leaves the window to the call that
+// destroys it, so that each window gets each message once. Windows documents
+// no answer for such a nested call, and nothing of ours makes one; Wine
+// destroys the window anew from it (seen: 65 WM_DESTROY, no WM_NCDESTROY).
+const ReentryCase kNestedDestructionCases[] = {
     {"ProcedureDestroysItselfAgainOnDestroy", false, Reaction::DestroySelfOnDestroy, false, false},
     {"ChildDestroysItsParentOnDestroy", true, Reaction::DestroyTargetOnDestroy, false, true},
     {"ChildDestroysItsDyingParent", true, Reaction::DestroyTargetOnDestroy, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DestructionReentry, testing::ValuesIn(kReentryCases),
-                         [](const testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SubsetConvention, DestructionReentry, testing::ValuesIn(kNestedDestructionCases),
+                         reentryName);
+#endif
 
 struct RefusalCase {
     const char* name;
     CreateAnswer answer;
     std::vector<UINT> messages;
+    std::vector<UINT> underWine;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -140,18 +169,26 @@ class CreationRefused : public WindowLifetime, public testing::WithParamInterfac
 
 TEST_P(CreationRefused, AnswersNullAndLeavesNoWindow)
 {
-    recorder.answerCreation(GetParam().answer);
+    const RefusalCase& c = GetParam();
+    recorder.answerCreation(c.answer);
     EXPECT_EQ(recorder.create(nullptr, 0, 0, 10, 10, kTopLevel), nullptr);
-    std::vector<Message> seen = recorder.lifecycle();
-    ASSERT_EQ(seen.size(), GetParam().messages.size());
-    for (size_t i = 0; i < seen.size(); ++i)
-        EXPECT_EQ(seen[i].message, GetParam().messages[i]) << i;
+    std::vector<UINT> seen;
+    for (const Message& m : recorder.lifecycle())
+        seen.push_back(m.message);
+    EXPECT_TRUE(isWindowsAnswer(seen, c.messages, c.underWine));
     EXPECT_EQ(Win32Testing_WindowCount(), windowsBefore);
 }
 
+// WM_NCDESTROY is the last message of every window that got WM_NCCREATE,
+// the one where what WM_NCCREATE set up is freed. Refused by WM_CREATE, "the
+// window is destroyed", and destruction sends WM_DESTROY before
+// WM_NCDESTROY; Wine leaves WM_DESTROY out there.
 const RefusalCase kRefusalCases[] = {
-    {"ByNcCreate", CreateAnswer::RefuseNcCreate, {WM_NCCREATE, WM_NCDESTROY}},
-    {"ByCreate", CreateAnswer::RefuseCreate, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
+    {"ByNcCreate", CreateAnswer::RefuseNcCreate, {WM_NCCREATE, WM_NCDESTROY}, {WM_NCCREATE, WM_NCDESTROY}},
+    {"ByCreate",
+     CreateAnswer::RefuseCreate,
+     {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY},
+     {WM_NCCREATE, WM_CREATE, WM_NCDESTROY}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreationRefused, testing::ValuesIn(kRefusalCases),
@@ -184,6 +221,7 @@ struct CreationError {
     LPCSTR className;
     bool deadParent;
     DWORD error;
+    DWORD underWine;
 };
 
 void PrintTo(const CreationError& c, std::ostream* os)
@@ -204,14 +242,17 @@ TEST_P(CreationFails, AnswersNullWithTheCode)
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(CreateWindowExA(0, c.className, "x", kChild, 0, 0, 1, 1, parent, nullptr, recorder.instance(), nullptr),
               nullptr);
-    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_TRUE(isWindowsAnswer(GetLastError(), c.error, c.underWine));
     EXPECT_EQ(Win32Testing_WindowCount(), windowsBefore);
 }
 
+// A class that nobody registered: "Cannot find window class"; a null name
+// is the atom 0, which no class has. Wine answers with the code of the class
+// calls instead.
 const CreationError kCreationErrors[] = {
-    {"UnknownClass", "NoSuchClass", false, ERROR_CANNOT_FIND_WND_CLASS},
-    {"NullClass", nullptr, false, ERROR_CANNOT_FIND_WND_CLASS},
-    {"DestroyedParent", WindowRecorder::kClassName, true, ERROR_INVALID_WINDOW_HANDLE},
+    {"UnknownClass", "NoSuchClass", false, ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_DOES_NOT_EXIST},
+    {"NullClass", nullptr, false, ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_DOES_NOT_EXIST},
+    {"DestroyedParent", WindowRecorder::kClassName, true, ERROR_INVALID_WINDOW_HANDLE, ERROR_INVALID_WINDOW_HANDLE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreationFails, testing::ValuesIn(kCreationErrors),
@@ -223,30 +264,31 @@ TEST_F(WindowLifetime, DestroyedHandleFailsEverywhere)
     ASSERT_TRUE(DestroyWindow(window));
     RECT rect;
     PAINTSTRUCT paint;
-    const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
-        {"DestroyWindow", [&] { return DestroyWindow(window) != FALSE; }},
-        {"SendMessageA", [&] { return SendMessageA(window, WM_USER, 0, 0) != 0; }},
-        {"GetWindowRect", [&] { return GetWindowRect(window, &rect) != FALSE; }},
-        {"SetWindowPos", [&] { return SetWindowPos(window, nullptr, 0, 0, 1, 1, SWP_NOZORDER) != FALSE; }},
-        {"ShowWindow", [&] { return ShowWindow(window, SW_SHOW) != FALSE; }},
-        {"UpdateWindow", [&] { return UpdateWindow(window) != FALSE; }},
-        {"RedrawWindow", [&] { return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW) != FALSE; }},
-        {"InvalidateRect", [&] { return InvalidateRect(window, nullptr, FALSE) != FALSE; }},
-        {"BeginPaint", [&] { return BeginPaint(window, &paint) != nullptr; }},
-        {"SetWindowLongPtrA", [&] { return SetWindowLongPtrA(window, GWLP_USERDATA, 1) != 0; }},
+    struct DeadHandleCall {
+        const char* name;
+        std::function<bool()> call;
+        Answer underWine;
     };
-    for (const auto& call : calls) {
-#ifdef _WIN32
-        // Windows fails these with ERROR_INVALID_WINDOW_HANDLE, as the subset
-        // does; Wine answers DestroyWindow with ERROR_ACCESS_DENIED and the
-        // other two with TRUE.
-        const std::string name = call.first;
-        if (name == "DestroyWindow" || name == "UpdateWindow" || name == "RedrawWindow")
-            continue;
-#endif
+    // Wine's UpdateWindow and RedrawWindow set the error and answer TRUE.
+    constexpr Answer kWineSucceedsAnyway{true, ERROR_INVALID_WINDOW_HANDLE};
+    const std::vector<DeadHandleCall> calls = {
+        {"DestroyWindow", [&] { return DestroyWindow(window) != FALSE; }, kWineDestroysDeadHandle},
+        {"SendMessageA", [&] { return SendMessageA(window, WM_USER, 0, 0) != 0; }, kOnDeadHandle},
+        {"GetWindowRect", [&] { return GetWindowRect(window, &rect) != FALSE; }, kOnDeadHandle},
+        {"SetWindowPos", [&] { return SetWindowPos(window, nullptr, 0, 0, 1, 1, SWP_NOZORDER) != FALSE; },
+         kOnDeadHandle},
+        {"ShowWindow", [&] { return ShowWindow(window, SW_SHOW) != FALSE; }, kOnDeadHandle},
+        {"UpdateWindow", [&] { return UpdateWindow(window) != FALSE; }, kWineSucceedsAnyway},
+        {"RedrawWindow", [&] { return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW) != FALSE; },
+         kWineSucceedsAnyway},
+        {"InvalidateRect", [&] { return InvalidateRect(window, nullptr, FALSE) != FALSE; }, kOnDeadHandle},
+        {"BeginPaint", [&] { return BeginPaint(window, &paint) != nullptr; }, kOnDeadHandle},
+        {"SetWindowLongPtrA", [&] { return SetWindowLongPtrA(window, GWLP_USERDATA, 1) != 0; }, kOnDeadHandle},
+    };
+    for (const DeadHandleCall& c : calls) {
         SetLastError(ERROR_SUCCESS);
-        EXPECT_FALSE(call.second()) << call.first;
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << call.first;
+        const bool succeeded = c.call();
+        EXPECT_TRUE(isWindowsAnswer(Answer{succeeded, GetLastError()}, kOnDeadHandle, c.underWine)) << c.name;
     }
 }
 
