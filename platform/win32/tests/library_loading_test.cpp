@@ -405,7 +405,7 @@ const ProcCase kProcCases[] = {
     {"NameOfTheCLibrary", false, "malloc", ERROR_PROC_NOT_FOUND, false},
     {"OrdinalBeyondTheExports", false, reinterpret_cast<LPCSTR>(7), ERROR_PROC_NOT_FOUND, false},
     {"NullName", false, nullptr, ERROR_INVALID_PARAMETER, true},
-    // Win32 looks in the program's own exports.
+    // Wine looks in the program's own exports, which hold no such name.
     {"NullModule", true, kTestLibAnswerName, ERROR_INVALID_PARAMETER, true},
 };
 

@@ -48,11 +48,14 @@ private:
     std::optional<std::string> path_;
 };
 
+std::string moduleFileName(HMODULE module);
+AnswerFunction answerOf(HMODULE module);
+
 // The rest differs per platform (test_support_posix.cpp, _windows.cpp).
 
 // A path as the platform's own calls take it: a file of the build tree (the
 // Windows trees run under Wine, which shows the POSIX tree as drive Z:) or
-// of a temporary folder, made absolute without links.
+// of a temporary folder; over POSIX made absolute without links.
 std::string nativeFormOf(const std::string& path);
 
 // The PATH variable that the library search reads; nullopt when unset.
@@ -61,12 +64,10 @@ void setSearchPathVariable(const std::optional<std::string>& value);
 // folder in front of the folders of list, in PATH's own syntax.
 std::string withFolderFirst(const std::string& folder, const std::string& list);
 
-// The longest full path that LoadLibraryA takes: the subset has no limit of
-// its own; Win32's ANSI calls stop short of MAX_PATH.
+// How long the tests' longest library path is: over the subset, which has
+// no limit of its own, longer than the modules' 1,024-byte buffers; on
+// Windows as long as its ANSI calls take (MAX_PATH with the zero).
 std::size_t longestLoadablePath();
-
-std::string moduleFileName(HMODULE module);
-AnswerFunction answerOf(HMODULE module);
 
 // An export as the function type it really has.
 template <typename Function>

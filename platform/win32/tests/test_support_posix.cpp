@@ -8,7 +8,6 @@ namespace win32_test {
 
 namespace {
 
-// More than the modules' 1,024-byte path buffers, so that cutting shows.
 constexpr std::size_t kLongestTestedPath = 1024 + 64;
 
 } // namespace
