@@ -50,12 +50,8 @@ TEST(ModuleLoading, AThousandLoadsLeaveTheProcessAsTheyFoundIt)
 {
 #if TOLVAR_MEASURES_RESOURCES && defined(__linux__)
     tolvartesting::expectResourcesFlatOverLoadCycles(loadRegisterCreateUnload);
-#elif defined(_WIN32)
-    // C++'s start-up makes a DLL's own threads runtime keep state for the
-    // loading thread that no unload frees: TLS slots run out within 1,000 loads.
-    GTEST_SKIP() << "a PE module's static threads runtime leaves a TLS index and two handles behind at each unload";
 #else
-    GTEST_SKIP() << "resources are measured in the optimised Linux trees";
+    GTEST_SKIP() << tolvartesting::kResourcesNotMeasured;
 #endif
 }
 

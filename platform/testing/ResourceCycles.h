@@ -9,6 +9,16 @@
 
 namespace tolvartesting {
 
+// Why a tree does not hold the check. On Windows C++'s start-up makes each
+// DLL's own copy of the threads runtime keep state for the loading thread
+// that no unload frees: the TLS slots run out within a thousand loads.
+#if defined(_WIN32)
+constexpr char kResourcesNotMeasured[] =
+    "a PE module's static threads runtime leaves a TLS index and two handles behind at each unload";
+#else
+constexpr char kResourcesNotMeasured[] = "resources are measured in the optimised Linux trees";
+#endif
+
 #if defined(__linux__)
 
 constexpr int kLoadCycles = 1000;
